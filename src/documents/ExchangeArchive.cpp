@@ -19,6 +19,7 @@
 #include <wx/zipstrm.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -143,23 +144,26 @@ bool prv_StageArchive(prv_Import& import, const prv_ArchiveBytes& archive, const
     }
     const std::unique_ptr<wxInputStream> data = archive.Open();
     wxZipInputStream zip(*data, wxConvLocal);
-    // Each entry, and all of them together, counted as they expand: an entry that
-    // expands beyond its declared size is refused at its first byte too many.
-    auto copyEntry = [&](const wxString& name, const wxString& path) {
-        const long long most =
-            std::min(mostBytes(name), cdz::files::FileLimits::kMostZipBytes - import.expanded);
-        long long copied = 0;
-        const cdz::misc::ZipEntryCopy copy = cdz::misc::CopyZipEntryTo(zip, path, most, &copied);
-        if (copy == cdz::misc::ZipEntryCopy::TooLarge) {
+    // Each entry, and all of them together, counted as they expand: an entry is held to
+    // the size the directory declares (checked above), refused at its first byte beyond.
+    auto mostToRead = [&](const wxString& name) {
+        return std::min(mostBytes(name), cdz::files::FileLimits::kMostZipBytes - import.expanded);
+    };
+    auto damaged = [&](const wxString& name) {
+        return fail(wxString::Format(
+            _("The entry '%s' could not be read whole: the archive is damaged or cut short. Nothing was imported."),
+            name));
+    };
+    // What a read of the entry returned, as the import's answer.
+    auto readEntry = [&](const wxZipEntry& entry, const std::function<cdz::misc::ZipEntryCopy(long long)>& read) {
+        const wxString name = entry.GetName(wxPATH_NATIVE);
+        const long long most = mostToRead(name);
+        const long long declared = entry.GetSize() >= 0 ? static_cast<long long>(entry.GetSize()) : most;
+        const cdz::misc::ZipEntryCopy copy = read(std::min(most, declared));
+        if (copy == cdz::misc::ZipEntryCopy::TooLarge && declared >= most) {
             return tooLarge(name, most);
         }
-        if (copy != cdz::misc::ZipEntryCopy::Written) {
-            return fail(wxString::Format(_("The entry '%s' could not be read whole: the archive is damaged or cut "
-                                           "short. Nothing was imported."),
-                                         name));
-        }
-        import.expanded += copied;
-        return true;
+        return copy == cdz::misc::ZipEntryCopy::Written || damaged(name);
     };
     for (const auto& entry : entries) {
         const wxString name = entry->GetName(wxPATH_NATIVE);
@@ -183,11 +187,16 @@ bool prv_StageArchive(prv_Import& import, const prv_ArchiveBytes& archive, const
                 ask = false;
             }
         }
-        const wxString cannot = wxString::Format(
-            _("The entry '%s' could not be read whole: the archive is damaged or cut short. Nothing was imported."),
-            name);
         if (!zip.OpenEntry(*entry) || !zip.CanRead()) {
-            return fail(cannot);
+            return damaged(name);
+        }
+        // The entry's own header must declare what the directory declares: the sizes
+        // checked above are the ones it is held to.
+        if (zip.GetLength() != wxInvalidOffset && zip.GetLength() != entry->GetSize()) {
+            return fail(wxString::Format(_("The entry '%s' declares %lld bytes in its header and %lld bytes in the "
+                                           "archive's directory: the archive is damaged. Nothing was imported."),
+                                         name, static_cast<long long>(zip.GetLength()),
+                                         static_cast<long long>(entry->GetSize())));
         }
         if (!import.set.MakeFolder(target.GetPath(wxPATH_GET_VOLUME), why)) {
             return fail(wxString::Format(_("The entry '%s' has no folder to go to. Nothing was imported."), name));
@@ -197,14 +206,8 @@ bool prv_StageArchive(prv_Import& import, const prv_ArchiveBytes& archive, const
             // itself does not stay. A uniform that cannot be unpacked refuses the whole
             // import: a production without its uniforms is no success.
             std::string bytes;
-            const long long most =
-                std::min(mostBytes(name), cdz::files::FileLimits::kMostZipBytes - import.expanded);
-            const cdz::misc::ZipEntryCopy read = cdz::misc::ReadZipEntry(zip, bytes, most);
-            if (read == cdz::misc::ZipEntryCopy::TooLarge) {
-                return tooLarge(name, most);
-            }
-            if (read != cdz::misc::ZipEntryCopy::Written) {
-                return fail(cannot);
+            if (!readEntry(*entry, [&](long long most) { return cdz::misc::ReadZipEntry(zip, bytes, most); })) {
+                return false;
             }
             import.expanded += static_cast<long long>(bytes.size());
             if (!prv_StageArchive(import, prv_ArchiveBytes(std::move(bytes)), name, false, false, true)) {
@@ -218,11 +221,15 @@ bool prv_StageArchive(prv_Import& import, const prv_ArchiveBytes& archive, const
             return fail(wxString::Format(_("The entry '%s' could not be written: %s. Nothing was imported."), name,
                                          why));
         }
-        if (!copyEntry(name, wxString(staged.c_str(), wxConvFile))) {
+        long long copied = 0;
+        if (!readEntry(*entry, [&](long long most) {
+                return cdz::misc::CopyZipEntryTo(zip, wxString(staged.c_str(), wxConvFile), most, &copied);
+            })) {
             return false;
         }
+        import.expanded += copied;
         if (!import.set.Seal(staged, why)) {
-            return fail(cannot);
+            return damaged(name);
         }
         if (!nested && target.GetExt() == "drl" && import.drill.empty()) {
             import.drill = target.GetFullPath();

@@ -281,34 +281,6 @@ long long BytesWrittenSoFar() {
     return 0;
 }
 
-// The archive with the sizes its headers declare for the named members replaced.
-std::string WithDeclaredSizes(std::string zip, const std::map<std::string, uint32_t>& sizes) {
-    auto patch = [&zip](size_t at, uint32_t size) {
-        for (int i = 0; i < 4; ++i) {
-            zip[at + i] = static_cast<char>((size >> (8 * i)) & 0xff);
-        }
-    };
-    auto number = [&zip](size_t at) {
-        return static_cast<size_t>(static_cast<unsigned char>(zip[at])) |
-               static_cast<size_t>(static_cast<unsigned char>(zip[at + 1])) << 8;
-    };
-    // A member's local header and its directory record: where the name and the size stand.
-    const struct {
-        std::string signature;
-        size_t nameLength, name, size;
-    } records[] = {{std::string("PK\x03\x04", 4), 26, 30, 22}, {std::string("PK\x01\x02", 4), 28, 46, 24}};
-    for (const auto& record : records) {
-        for (size_t at = zip.find(record.signature); at != std::string::npos;
-             at = zip.find(record.signature, at + 1)) {
-            const auto size = sizes.find(zip.substr(at + record.name, number(at + record.nameLength)));
-            if (size != sizes.end()) {
-                patch(at + record.size, size->second);
-            }
-        }
-    }
-    return zip;
-}
-
 // A documents folder holding a drill of the user's, which refused imports must leave as
 // it was, byte for byte, with no file of ours behind.
 class ExchangeImportRefusal : public ::testing::Test {
@@ -465,10 +437,42 @@ TEST_F(ExchangeImportRefusal, AnArchiveDeclaringOrExpandingBeyondItsSizesIsRefus
     };
     for (const Declared& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string bytes = WithDeclaredSizes(cdz::test::Zip(c.members, 9), c.sizes);
+        const std::string bytes = cdz::test::WithDeclaredSizes(cdz::test::Zip(c.members, 9), c.sizes);
         ASSERT_LT(bytes.size(), 256u << 10);
         EXPECT_LT(ExpectRefused(bytes, {c.says}), 256 << 10);
     }
+}
+
+// An archive whose directory declared 1000 bytes for entries whose own headers and data
+// held hundreds of megabytes wrote them whole before its total was refused, and a few of
+// 64 MiB were accepted. Each entry is held to its directory's size: headers that disagree
+// refuse it before it is read, and so does data beyond that size, at its first byte.
+TEST_F(ExchangeImportRefusal, AnEntryIsHeldToTheSizeItsDirectoryDeclares) {
+    const std::string mebibyte(1 << 20, '\0');
+    const cdz::test::ZipMembers members{{"Drills/show.drl", "imported"}, {"Drills/big.drl", mebibyte}};
+    struct Lie {
+        const char* what;
+        cdz::test::Records records;
+        const char* says;
+    };
+    const Lie cases[] = {
+        {"the directory alone", cdz::test::Records::DirectoryOnly,
+         "'Drills/big.drl' declares 1048576 bytes in its header and 1000 bytes in the archive's directory"},
+        {"both headers", cdz::test::Records::Both, "'Drills/big.drl' could not be read whole"},
+    };
+    for (const Lie& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes =
+            cdz::test::WithDeclaredSizes(cdz::test::Zip(members, 9), {{"Drills/big.drl", 1000u}}, c.records);
+        EXPECT_LT(ExpectRefused(bytes, {c.says}), 256 << 10);
+    }
+    // The same lie inside a uniform archive the exchange archive holds.
+    const std::string uniform = cdz::test::WithDeclaredSizes(
+        cdz::test::Zip({{"Uniforms/Male/Blue.uni", kBlueUni}, {"Uniforms/Male/Blue/Banner.jpg", mebibyte}}, 9),
+        {{"Uniforms/Male/Blue/Banner.jpg", 1000u}}, cdz::test::Records::DirectoryOnly);
+    EXPECT_LT(ExpectRefused(cdz::test::Zip({{"Drills/show.drl", "imported"}, {"Uniforms/Male/Blue.uniform", uniform}}),
+                            {"'Uniforms/Male/Blue/Banner.jpg' declares 1048576 bytes in its header and 1000 bytes"}),
+              256 << 10);
 }
 
 // A uniform archive inside an exchange archive was unpacked whatever its uniform file said,
