@@ -19,6 +19,7 @@
 #include <wx/zipstrm.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,29 @@ private:
     std::string _bytes;
     bool _inMemory = false;
 };
+
+// Whether the two files hold the same bytes (false when either cannot be read).
+bool prv_SameBytes(const std::string& one, const std::string& other) {
+    cdz::files::RegularFile a(one);
+    cdz::files::RegularFile b(other);
+    if (!a.IsOpen() || !b.IsOpen() || a.Size() != b.Size()) {
+        return false;
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> left(a.ReleaseStream(), std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> right(b.ReleaseStream(), std::fclose);
+    std::vector<char> leftBlock(1 << 16);
+    std::vector<char> rightBlock(leftBlock.size());
+    for (;;) {
+        const size_t got = std::fread(leftBlock.data(), 1, leftBlock.size(), left.get());
+        if (std::fread(rightBlock.data(), 1, rightBlock.size(), right.get()) != got ||
+            !std::equal(leftBlock.begin(), leftBlock.begin() + static_cast<long>(got), rightBlock.begin())) {
+            return false;
+        }
+        if (got < leftBlock.size()) {
+            return std::ferror(left.get()) == 0 && std::ferror(right.get()) == 0;
+        }
+    }
+}
 
 // What one import shares across the archive and the uniform archives inside it.
 struct prv_Import {
@@ -177,16 +201,6 @@ bool prv_StageArchive(prv_Import& import, const prv_ArchiveBytes& archive, const
         }
         const wxFileName target(targetPath);
         wxLogDebug("DrillFrame::ImportProduction: Filename: %s", target.GetFullPath());
-        if (target.FileExists()) {
-            const ExchangeArchive::Overwrite answer =
-                ask && import.question ? import.question(target.GetFullPath()) : ExchangeArchive::Overwrite::Yes;
-            if (answer == ExchangeArchive::Overwrite::No) {
-                continue;
-            }
-            if (answer == ExchangeArchive::Overwrite::YesToAll) {
-                ask = false;
-            }
-        }
         if (!zip.OpenEntry(*entry) || !zip.CanRead()) {
             return damaged(name);
         }
@@ -230,6 +244,23 @@ bool prv_StageArchive(prv_Import& import, const prv_ArchiveBytes& archive, const
         import.expanded += copied;
         if (!import.set.Seal(staged, why)) {
             return damaged(name);
+        }
+        // The question comes once the entry is read: a file that already holds the same
+        // bytes needs none, and stays as it is.
+        if (target.FileExists()) {
+            const bool same = prv_SameBytes(staged, std::string(target.GetFullPath().fn_str()));
+            const ExchangeArchive::Overwrite answer = !same && ask && import.question
+                                                          ? import.question(target.GetFullPath())
+                                                          : ExchangeArchive::Overwrite::Yes;
+            if (answer == ExchangeArchive::Overwrite::YesToAll) {
+                ask = false;
+            }
+            if (same || answer == ExchangeArchive::Overwrite::No) {
+                import.set.Unstage(import.set.GetStagedCount() - 1);
+            }
+            if (answer == ExchangeArchive::Overwrite::No) {
+                continue;
+            }
         }
         if (!nested && target.GetExt() == "drl" && import.drill.empty()) {
             import.drill = target.GetFullPath();

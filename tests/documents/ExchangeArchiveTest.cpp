@@ -504,4 +504,29 @@ TEST_F(ExchangeImportRefusal, AUniformArchiveInsideIsRefusedAsItsOwnImportRefuse
     }
 }
 
+// Importing an archive asked whether to replace a file that already held the very same
+// bytes. Only a file that differs is asked about; the same one stays as it is.
+TEST_F(ExchangeImportRefusal, OnlyAFileThatDiffersIsAskedAbout) {
+    wxFileName::Mkdir(documents + "Flags", 0777, wxPATH_MKDIR_FULL);
+    std::ofstream(documents + "Flags/Same.flg") << "same flag";
+    std::ofstream(documents + "Flags/Other.flg") << "my flag";
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << cdz::test::Zip(
+        {{"Flags/Same.flg", "same flag"}, {"Flags/Other.flg", "their flag"}, {"Drills/show.drl", "kept"}});
+    std::vector<std::string> asked;
+    wxString drill;
+    wxString reason;
+    ASSERT_TRUE(ExchangeArchive::Import(
+        archive, documents, true,
+        [&asked](const wxString& path) {
+            asked.push_back(wxFileName(path).GetFullName().utf8_string());
+            return ExchangeArchive::Overwrite::No;
+        },
+        drill, &reason))
+        << reason;
+    EXPECT_EQ(asked, std::vector<std::string>{"Other.flg"});
+    EXPECT_EQ(ReadText(documents + "Flags/Other.flg"), "my flag");
+    // The drill already held the archive's bytes: it is the drill the import brings.
+    EXPECT_EQ(drill, wxFileName(documents + "Drills/show.drl").GetFullPath());
+}
+
 }  // namespace
