@@ -11,7 +11,6 @@
 #include "widgets/PictureFile.h"
 #include "dialogs/Wizard.h"
 #include "archive/SafeFileWriter.h"
-#include "archive/WriteTarget.h"
 #include "app/InfoPanel.h"
 #include "app/MainToolbar.h"
 #include "app/ToggleToolbar.h"
@@ -1560,15 +1559,9 @@ bool DrillFrame::prv_WriteExchangeArchive(const wxString& path, const char* who,
     // Written beside the archive (or the file it links to) and put in its place once whole.
     // A name that cannot be written (a link leading nowhere, a folder the program may not
     // write) is refused before anything is made.
-    wxString target;
     wxString error;
-    if (!cdz::files::ResolveWriteTarget(path, target, error)) {
-        wxLogError("%s cannot write '%s': %s", who, path, error);
-        return false;
-    }
-    cdz::files::RemoveStaleTemporaryFiles(target);
-    cdz::files::TemporaryFile archive(target);
-    if (!archive.IsOk(error)) {
+    const std::unique_ptr<cdz::files::TemporaryFile> archive = cdz::files::BeginReplacing(path, error);
+    if (archive == nullptr) {
         wxLogError("%s cannot write '%s': %s", who, path, error);
         return false;
     }
@@ -1577,13 +1570,13 @@ bool DrillFrame::prv_WriteExchangeArchive(const wxString& path, const char* who,
     const ProductionSegment* current = _productionInfo.GetSegment(cdz::kCurrentSegment);
     const wxString currentDrill = current != nullptr ? current->GetFullPath() : wxString();
     {
-        wxFFileOutputStream file(wxString::FromUTF8(archive.GetPath()), "wb");
+        wxFFileOutputStream file(wxString::FromUTF8(archive->GetPath()), "wb");
         wxZipOutputStream zip(file);
         std::set<wxString> added;
         fill(zip, added, temporary);
         written = zip.Close() && file.Close();
     }
-    if (!written || !archive.Commit(error)) {
+    if (!written || !archive->Commit(error)) {
         wxLogError("%s cannot write '%s': %s", who, path, error);
         written = false;
     }

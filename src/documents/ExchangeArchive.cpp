@@ -3,6 +3,7 @@
 #include "archive/ArchiveLimits.h"
 #include "archive/FileSetTransaction.h"
 #include "archive/RegularFile.h"
+#include "archive/SafeFileWriter.h"
 #include "documents/UniformArchiveContents.h"
 #include "foundation/Misc.h"
 #include "foundation/ZipListing.h"
@@ -360,15 +361,15 @@ bool ExchangeArchive::WriteFolderArchive(const wxString& folder, const wxString&
     }
     const wxString base = wxFileName::DirName(folder).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     // Written beside the archive (or the file it links to) and put in its place once whole.
-    cdz::files::TemporaryFile written(archive);
     wxString error;
-    if (!written.IsOk(error)) {
+    const std::unique_ptr<cdz::files::TemporaryFile> written = cdz::files::BeginReplacing(archive, error);
+    if (written == nullptr) {
         return false;
     }
     bool result = true;
     bool closed = false;
     {
-        wxFFileOutputStream file(wxString::FromUTF8(written.GetPath()), "wb");
+        wxFFileOutputStream file(wxString::FromUTF8(written->GetPath()), "wb");
         if (!file.IsOk()) {
             return false;
         }
@@ -382,7 +383,7 @@ bool ExchangeArchive::WriteFolderArchive(const wxString& folder, const wxString&
         }
         closed = zip.Close() && file.Close();
     }
-    return closed && written.Commit(error) && result;
+    return closed && written->Commit(error) && result;
 }
 
 wxString ExchangeArchive::MakeTemporaryFolder(const wxString& parent) {

@@ -1,7 +1,6 @@
 #include "printing/PdfDC.h"
 
 #include "archive/SafeFileWriter.h"
-#include "archive/WriteTarget.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -102,14 +101,8 @@ public:
         // A file linked in from elsewhere is written there, and stays linked; the pages
         // go to a temporary file of our own beside it until the document is whole.
         wxString error;
-        wxString written;
-        if (!cdz::files::ResolveWriteTarget(_target, written, error)) {
-            prv_Fail(error);
-            return;
-        }
-        cdz::files::RemoveStaleTemporaryFiles(written);
-        _partial = std::make_unique<cdz::files::TemporaryFile>(written);
-        if (!_partial->IsOk(error)) {
+        _partial = cdz::files::BeginReplacing(_target, error);
+        if (_partial == nullptr) {
             prv_Fail(error);
             return;
         }

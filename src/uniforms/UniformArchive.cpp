@@ -32,13 +32,13 @@ void Uniform::ExportUniform(const wxFileName& archive, const wxString& modelName
     wxFileName target = archive;
     target.MakeAbsolute(cdz::misc::GetUniformsDir(true));
     // Written beside the archive (or the file it links to) and put in its place once whole.
-    cdz::files::TemporaryFile written(target.GetFullPath());
     wxString error;
-    if (!written.IsOk(error)) {
+    const std::unique_ptr<cdz::files::TemporaryFile> written = cdz::files::BeginReplacing(target.GetFullPath(), error);
+    if (written == nullptr) {
         wxLogError("Uniform::ExportUniform: Couldn't open %s for writing: %s", target.GetFullPath(), error);
         return;
     }
-    wxFFileOutputStream file(wxString::FromUTF8(written.GetPath()), "wb");
+    wxFFileOutputStream file(wxString::FromUTF8(written->GetPath()), "wb");
     if (!file.IsOk()) {
         wxLogError("Uniform::ExportUniform: Couldn't open %s for writing", target.GetFullPath());
         return;
@@ -89,7 +89,7 @@ void Uniform::ExportUniform(const wxFileName& archive, const wxString& modelName
                                                    "Image " + wxFileName(materialFolder + map).GetFullName());
         }
     }
-    if (!zip.Close() || !file.Close() || !written.Commit(error)) {
+    if (!zip.Close() || !file.Close() || !written->Commit(error)) {
         wxLogError("Uniform::ExportUniform: Couldn't write %s: %s", target.GetFullPath(), error);
     }
 }
