@@ -63,6 +63,11 @@ int main(int argc, char** argv) {
         << cdz::test::Zip({{"Drills/drill.drl", "drill"}, {"Uniforms/Male/Blue.uniform", uniform}});
     std::ofstream(std::string((out + "/FuzzExchangeArchive/nested.Cadenzia").utf8_str()), std::ios::binary)
         << cdz::test::Zip({{"Uniforms/Male/Outer.uniform", cdz::test::Zip({{"Uniforms/Male/Inner.uniform", uniform}})}});
+    // An archive whose directory declares 1000 bytes for a member that holds 64 KiB.
+    std::ofstream(std::string((out + "/FuzzExchangeArchive/lying.Cadenzia").utf8_str()), std::ios::binary)
+        << cdz::test::WithDeclaredSizes(
+               cdz::test::Zip({{"Drills/drill.drl", "drill"}, {"Drills/big.drl", std::string(64 << 10, '\0')}}, 9),
+               {{"Drills/big.drl", 1000u}}, cdz::test::Records::DirectoryOnly);
 
     // A custom canvas with numbering, as the canvas editor saves it.
     FieldSettings canvas;

@@ -1346,19 +1346,6 @@ wxString CopyIntoFolder(const wxString& file, const wxString& folder) {
     return wxCopyFile(file, copy, true) ? copy : wxString();
 }
 
-// An archive that cannot even be begun is not reported as exported.
-bool CanBeginArchive(const wxString& path, const char* who) {
-    bool ok = false;
-    {
-        wxLogNull quiet;
-        ok = wxFFileOutputStream(path, "ab").IsOk();
-    }
-    if (!ok) {
-        wxLogError("%s cannot write '%s'", who, path);
-    }
-    return ok;
-}
-
 // A file of the documents folder joins the archive under its place there.
 void AddDocumentFile(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& path) {
     ExchangeArchive::AddUniqueFile(zip, path, cdz::misc::RemoveDocDir(path), added);
@@ -1559,7 +1546,13 @@ void DrillFrame::OnExportProduction(wxCommandEvent&) {
 
 bool DrillFrame::prv_WriteExchangeArchive(const wxString& path, const char* who, bool reloadMissingDrill,
                                           const ExportFiller& fill) {
-    if (!CanBeginArchive(path, who)) {
+    // Written beside the archive (or the file it links to) and put in its place once whole.
+    // A name that cannot be written (a link leading nowhere, a folder the program may not
+    // write) is refused before anything is made.
+    wxString error;
+    const std::unique_ptr<cdz::files::TemporaryFile> archive = cdz::files::BeginReplacing(path, error);
+    if (archive == nullptr) {
+        wxLogError("%s cannot write '%s': %s", who, path, error);
         return false;
     }
     bool written = false;
@@ -1567,20 +1560,15 @@ bool DrillFrame::prv_WriteExchangeArchive(const wxString& path, const char* who,
     const ProductionSegment* current = _productionInfo.GetSegment(cdz::kCurrentSegment);
     const wxString currentDrill = current != nullptr ? current->GetFullPath() : wxString();
     {
-        // Written beside the archive (or the file it links to) and put in its place once whole.
-        cdz::files::TemporaryFile archive(path);
-        wxString error;
-        if (archive.IsOk(error)) {
-            wxFFileOutputStream file(wxString::FromUTF8(archive.GetPath()), "wb");
-            wxZipOutputStream zip(file);
-            std::set<wxString> added;
-            fill(zip, added, temporary);
-            written = zip.Close() && file.Close();
-        }
-        if (!written || !archive.Commit(error)) {
-            wxLogError("%s cannot write '%s': %s", who, path, error);
-            written = false;
-        }
+        wxFFileOutputStream file(wxString::FromUTF8(archive->GetPath()), "wb");
+        wxZipOutputStream zip(file);
+        std::set<wxString> added;
+        fill(zip, added, temporary);
+        written = zip.Close() && file.Close();
+    }
+    if (!written || !archive->Commit(error)) {
+        wxLogError("%s cannot write '%s': %s", who, path, error);
+        written = false;
     }
     wxFileName::Rmdir(temporary, wxPATH_RMDIR_RECURSIVE);
     // The export pointed the document at the archive's places: the drill comes back from its file.

@@ -239,17 +239,24 @@ bool WriteStreamTo(const std::string& path, const std::function<void(std::ostrea
     return true;
 }
 
-bool WriteFileSafely(const wxString& path, const std::function<void(std::ostream&)>& write, wxString& error) {
+std::unique_ptr<TemporaryFile> BeginReplacing(const wxString& path, wxString& error) {
     // Through a link the file it names is written, and its folder tidied.
     wxString target;
     if (!ResolveWriteTarget(path, target, error)) {
-        wxLogError("cdz::files::WriteFileSafely could not write '%s': %s", path, error);
-        return false;
+        return nullptr;
     }
     RemoveStaleTemporaryFiles(target);
-    TemporaryFile temporary(target);
-    bool written = temporary.IsOk(error) && WriteStreamTo(temporary.GetPath(), write, error);
-    written = written && temporary.Commit(error);
+    auto temporary = std::make_unique<TemporaryFile>(target);
+    if (!temporary->IsOk(error)) {
+        return nullptr;
+    }
+    return temporary;
+}
+
+bool WriteFileSafely(const wxString& path, const std::function<void(std::ostream&)>& write, wxString& error) {
+    const std::unique_ptr<TemporaryFile> temporary = BeginReplacing(path, error);
+    const bool written = temporary != nullptr && WriteStreamTo(temporary->GetPath(), write, error) &&
+                         temporary->Commit(error);
     if (!written) {
         wxLogError("cdz::files::WriteFileSafely could not write '%s': %s", path, error);
     }

@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -44,6 +45,12 @@ private:
     int _fd = -1;
     bool _committed = false;
 };
+
+// The temporary file that is to replace path: beside the file a link leads to, with
+// the temporary files an earlier writer abandoned there removed first. Null, with the
+// reason, when path may not be written (a link leading nowhere, a folder this program
+// may not write); nothing is made then.
+std::unique_ptr<TemporaryFile> BeginReplacing(const wxString& path, wxString& error);
 
 // Removes the temporary files of target that no running program holds.
 void RemoveStaleTemporaryFiles(const wxString& target);

@@ -3,6 +3,8 @@
 #include "archive/ArchiveLimits.h"
 #include "archive/FileSetTransaction.h"
 #include "archive/RegularFile.h"
+#include "archive/SafeFileWriter.h"
+#include "documents/UniformArchiveContents.h"
 #include "foundation/Misc.h"
 #include "foundation/ZipListing.h"
 #include "props/Prop.h"
@@ -18,6 +20,8 @@
 #include <wx/zipstrm.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -46,6 +50,29 @@ private:
     std::string _bytes;
     bool _inMemory = false;
 };
+
+// Whether the two files hold the same bytes (false when either cannot be read).
+bool prv_SameBytes(const std::string& one, const std::string& other) {
+    cdz::files::RegularFile a(one);
+    cdz::files::RegularFile b(other);
+    if (!a.IsOpen() || !b.IsOpen() || a.Size() != b.Size()) {
+        return false;
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> left(a.ReleaseStream(), std::fclose);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> right(b.ReleaseStream(), std::fclose);
+    std::vector<char> leftBlock(1 << 16);
+    std::vector<char> rightBlock(leftBlock.size());
+    for (;;) {
+        const size_t got = std::fread(leftBlock.data(), 1, leftBlock.size(), left.get());
+        if (std::fread(rightBlock.data(), 1, rightBlock.size(), right.get()) != got ||
+            !std::equal(leftBlock.begin(), leftBlock.begin() + static_cast<long>(got), rightBlock.begin())) {
+            return false;
+        }
+        if (got < leftBlock.size()) {
+            return std::ferror(left.get()) == 0 && std::ferror(right.get()) == 0;
+        }
+    }
+}
 
 // What one import shares across the archive and the uniform archives inside it.
 struct prv_Import {
@@ -93,6 +120,18 @@ bool prv_StageArchive(prv_Import& import, const prv_ArchiveBytes& archive, const
     if (listing == cdz::misc::ZipListing::Damaged) {
         return fail(_("The archive is damaged or cut short. Nothing was imported."));
     }
+    // A uniform archive inside the exchange archive is checked as its own import checks it.
+    if (nested) {
+        UniformArchiveContents contents;
+        wxString why;
+        const std::unique_ptr<wxInputStream> uniform = archive.Open();
+        if (!contents.Read(*uniform, why)) {
+            return fail(why);
+        }
+        for (const wxString& material : contents.GetMissingMaterials()) {
+            wxLogWarning("ExchangeArchive::Import '%s': the uniform lacks its material file '%s'", label, material);
+        }
+    }
     // Then every size the archive declares, each and all together, within what the
     // program's files reach: a small archive that would fill the disk is refused before
     // its first byte is written. The copies below hold each entry to its declared size.
@@ -130,23 +169,26 @@ bool prv_StageArchive(prv_Import& import, const prv_ArchiveBytes& archive, const
     }
     const std::unique_ptr<wxInputStream> data = archive.Open();
     wxZipInputStream zip(*data, wxConvLocal);
-    // Each entry, and all of them together, counted as they expand: an entry that
-    // expands beyond its declared size is refused at its first byte too many.
-    auto copyEntry = [&](const wxString& name, const wxString& path) {
-        const long long most =
-            std::min(mostBytes(name), cdz::files::FileLimits::kMostZipBytes - import.expanded);
-        long long copied = 0;
-        const cdz::misc::ZipEntryCopy copy = cdz::misc::CopyZipEntryTo(zip, path, most, &copied);
-        if (copy == cdz::misc::ZipEntryCopy::TooLarge) {
+    // Each entry, and all of them together, counted as they expand: an entry is held to
+    // the size the directory declares (checked above), refused at its first byte beyond.
+    auto mostToRead = [&](const wxString& name) {
+        return std::min(mostBytes(name), cdz::files::FileLimits::kMostZipBytes - import.expanded);
+    };
+    auto damaged = [&](const wxString& name) {
+        return fail(wxString::Format(
+            _("The entry '%s' could not be read whole: the archive is damaged or cut short. Nothing was imported."),
+            name));
+    };
+    // What a read of the entry returned, as the import's answer.
+    auto readEntry = [&](const wxZipEntry& entry, const std::function<cdz::misc::ZipEntryCopy(long long)>& read) {
+        const wxString name = entry.GetName(wxPATH_NATIVE);
+        const long long most = mostToRead(name);
+        const long long declared = entry.GetSize() >= 0 ? static_cast<long long>(entry.GetSize()) : most;
+        const cdz::misc::ZipEntryCopy copy = read(std::min(most, declared));
+        if (copy == cdz::misc::ZipEntryCopy::TooLarge && declared >= most) {
             return tooLarge(name, most);
         }
-        if (copy != cdz::misc::ZipEntryCopy::Written) {
-            return fail(wxString::Format(_("The entry '%s' could not be read whole: the archive is damaged or cut "
-                                           "short. Nothing was imported."),
-                                         name));
-        }
-        import.expanded += copied;
-        return true;
+        return copy == cdz::misc::ZipEntryCopy::Written || damaged(name);
     };
     for (const auto& entry : entries) {
         const wxString name = entry->GetName(wxPATH_NATIVE);
@@ -160,21 +202,16 @@ bool prv_StageArchive(prv_Import& import, const prv_ArchiveBytes& archive, const
         }
         const wxFileName target(targetPath);
         wxLogDebug("DrillFrame::ImportProduction: Filename: %s", target.GetFullPath());
-        if (target.FileExists()) {
-            const ExchangeArchive::Overwrite answer =
-                ask && import.question ? import.question(target.GetFullPath()) : ExchangeArchive::Overwrite::Yes;
-            if (answer == ExchangeArchive::Overwrite::No) {
-                continue;
-            }
-            if (answer == ExchangeArchive::Overwrite::YesToAll) {
-                ask = false;
-            }
-        }
-        const wxString cannot = wxString::Format(
-            _("The entry '%s' could not be read whole: the archive is damaged or cut short. Nothing was imported."),
-            name);
         if (!zip.OpenEntry(*entry) || !zip.CanRead()) {
-            return fail(cannot);
+            return damaged(name);
+        }
+        // The entry's own header must declare what the directory declares: the sizes
+        // checked above are the ones it is held to.
+        if (zip.GetLength() != wxInvalidOffset && zip.GetLength() != entry->GetSize()) {
+            return fail(wxString::Format(_("The entry '%s' declares %lld bytes in its header and %lld bytes in the "
+                                           "archive's directory: the archive is damaged. Nothing was imported."),
+                                         name, static_cast<long long>(zip.GetLength()),
+                                         static_cast<long long>(entry->GetSize())));
         }
         if (!import.set.MakeFolder(target.GetPath(wxPATH_GET_VOLUME), why)) {
             return fail(wxString::Format(_("The entry '%s' has no folder to go to. Nothing was imported."), name));
@@ -184,14 +221,8 @@ bool prv_StageArchive(prv_Import& import, const prv_ArchiveBytes& archive, const
             // itself does not stay. A uniform that cannot be unpacked refuses the whole
             // import: a production without its uniforms is no success.
             std::string bytes;
-            const long long most =
-                std::min(mostBytes(name), cdz::files::FileLimits::kMostZipBytes - import.expanded);
-            const cdz::misc::ZipEntryCopy read = cdz::misc::ReadZipEntry(zip, bytes, most);
-            if (read == cdz::misc::ZipEntryCopy::TooLarge) {
-                return tooLarge(name, most);
-            }
-            if (read != cdz::misc::ZipEntryCopy::Written) {
-                return fail(cannot);
+            if (!readEntry(*entry, [&](long long most) { return cdz::misc::ReadZipEntry(zip, bytes, most); })) {
+                return false;
             }
             import.expanded += static_cast<long long>(bytes.size());
             if (!prv_StageArchive(import, prv_ArchiveBytes(std::move(bytes)), name, false, false, true)) {
@@ -205,11 +236,32 @@ bool prv_StageArchive(prv_Import& import, const prv_ArchiveBytes& archive, const
             return fail(wxString::Format(_("The entry '%s' could not be written: %s. Nothing was imported."), name,
                                          why));
         }
-        if (!copyEntry(name, wxString(staged.c_str(), wxConvFile))) {
+        long long copied = 0;
+        if (!readEntry(*entry, [&](long long most) {
+                return cdz::misc::CopyZipEntryTo(zip, wxString(staged.c_str(), wxConvFile), most, &copied);
+            })) {
             return false;
         }
+        import.expanded += copied;
         if (!import.set.Seal(staged, why)) {
-            return fail(cannot);
+            return damaged(name);
+        }
+        // The question comes once the entry is read: a file that already holds the same
+        // bytes needs none, and stays as it is.
+        if (target.FileExists()) {
+            const bool same = prv_SameBytes(staged, std::string(target.GetFullPath().fn_str()));
+            const ExchangeArchive::Overwrite answer = !same && ask && import.question
+                                                          ? import.question(target.GetFullPath())
+                                                          : ExchangeArchive::Overwrite::Yes;
+            if (answer == ExchangeArchive::Overwrite::YesToAll) {
+                ask = false;
+            }
+            if (same || answer == ExchangeArchive::Overwrite::No) {
+                import.set.Unstage(import.set.GetStagedCount() - 1);
+            }
+            if (answer == ExchangeArchive::Overwrite::No) {
+                continue;
+            }
         }
         if (!nested && target.GetExt() == "drl" && import.drill.empty()) {
             import.drill = target.GetFullPath();
@@ -309,15 +361,15 @@ bool ExchangeArchive::WriteFolderArchive(const wxString& folder, const wxString&
     }
     const wxString base = wxFileName::DirName(folder).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     // Written beside the archive (or the file it links to) and put in its place once whole.
-    cdz::files::TemporaryFile written(archive);
     wxString error;
-    if (!written.IsOk(error)) {
+    const std::unique_ptr<cdz::files::TemporaryFile> written = cdz::files::BeginReplacing(archive, error);
+    if (written == nullptr) {
         return false;
     }
     bool result = true;
     bool closed = false;
     {
-        wxFFileOutputStream file(wxString::FromUTF8(written.GetPath()), "wb");
+        wxFFileOutputStream file(wxString::FromUTF8(written->GetPath()), "wb");
         if (!file.IsOk()) {
             return false;
         }
@@ -331,7 +383,7 @@ bool ExchangeArchive::WriteFolderArchive(const wxString& folder, const wxString&
         }
         closed = zip.Close() && file.Close();
     }
-    return closed && written.Commit(error) && result;
+    return closed && written->Commit(error) && result;
 }
 
 wxString ExchangeArchive::MakeTemporaryFolder(const wxString& parent) {

@@ -1,7 +1,6 @@
 #include "models/EquipmentItem.h"
 
 #include "archive/SafeFileWriter.h"
-#include "archive/WriteTarget.h"
 #include "models/DrumFlagArchive.h"
 
 #include <wx/log.h>
@@ -49,20 +48,15 @@ wxXmlDocument EquipmentItem::prv_NewProfileDocument(const wxString& rootName) co
 bool EquipmentItem::prv_WriteArchive(const wxFileName& fileName, const char* caller,
                                      const std::function<bool(wxZipOutputStream&)>& members) {
     // What an earlier save that died left beside the target (the file a link names) goes first.
-    wxString target;
     wxString error;
-    const bool resolved = cdz::files::ResolveWriteTarget(fileName.GetFullPath(), target, error);
-    if (resolved) {
-        cdz::files::RemoveStaleTemporaryFiles(target);
-    }
-    cdz::files::TemporaryFile temporary(target);
-    if (!resolved || !temporary.IsOk(error)) {
+    const std::unique_ptr<cdz::files::TemporaryFile> temporary = cdz::files::BeginReplacing(fileName.GetFullPath(), error);
+    if (temporary == nullptr) {
         wxLogError("%s cannot write '%s': %s", caller, fileName.GetFullPath(), error);
         return false;
     }
     bool result = true;
     {
-        wxFFileOutputStream file(wxString::FromUTF8(temporary.GetPath()), "wb");
+        wxFFileOutputStream file(wxString::FromUTF8(temporary->GetPath()), "wb");
         wxZipOutputStream zip(file, -1);
         result = file.IsOk();
         if (!members(zip)) {
@@ -72,7 +66,7 @@ bool EquipmentItem::prv_WriteArchive(const wxFileName& fileName, const char* cal
             result = false;
         }
     }
-    if (result && !temporary.Commit(error)) {
+    if (result && !temporary->Commit(error)) {
         wxLogError("%s cannot write '%s': %s", caller, fileName.GetFullPath(), error);
         result = false;
     }

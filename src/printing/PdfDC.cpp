@@ -1,6 +1,6 @@
 #include "printing/PdfDC.h"
 
-#include "archive/WriteTarget.h"
+#include "archive/SafeFileWriter.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -98,14 +98,15 @@ public:
         _millimetres = PaperMillimetres(data);
         _widthPt = _millimetres.x * 72.0 / 25.4;
         _heightPt = _millimetres.y * 72.0 / 25.4;
-        // A file linked in from elsewhere is written there, and stays linked.
+        // A file linked in from elsewhere is written there, and stays linked; the pages
+        // go to a temporary file of our own beside it until the document is whole.
         wxString error;
-        if (!cdz::files::ResolveWriteTarget(_target, _written, error)) {
+        _partial = cdz::files::BeginReplacing(_target, error);
+        if (_partial == nullptr) {
             prv_Fail(error);
             return;
         }
-        _partial = _written + ".part";
-        _surface = cairo_pdf_surface_create(_partial.utf8_string().c_str(), _widthPt, _heightPt);
+        _surface = cairo_pdf_surface_create(_partial->GetPath().c_str(), _widthPt, _heightPt);
         if (cairo_surface_status(_surface) != CAIRO_STATUS_SUCCESS) {
             prv_Fail(cairo_status_to_string(cairo_surface_status(_surface)));
             return;
@@ -191,22 +192,20 @@ public:
         cairo_surface_finish(_surface);
         const cairo_status_t status = cairo_surface_status(_surface);
         prv_Release();
+        wxString error;
         if (status != CAIRO_STATUS_SUCCESS) {
             prv_Fail(cairo_status_to_string(status));
-            wxRemoveFile(_partial);
-            return;
+        } else if (!_partial->Commit(error)) {
+            prv_Fail(wxString(_("The PDF file could not be written.")) + " " + error);
         }
-        if (!wxRenameFile(_partial, _written, true)) {
-            prv_Fail(_("The PDF file could not be written."));
-            wxRemoveFile(_partial);
-        }
+        _partial.reset();
     }
 
+    // The pages written so far go; a file already at the target stays as it was.
     void Discard() {
         _ended = true;
         prv_Release();
-        if (wxFileExists(_partial)) wxRemoveFile(_partial);
-        if (wxFileExists(_target)) wxRemoveFile(_target);
+        _partial.reset();
     }
 
     // A picture drawn again and again (a performer's marker, the field's floor,
@@ -1419,8 +1418,8 @@ private:
     }
 
     wxString _target;
-    wxString _written;  // the file replaced: the target, or the file it links to
-    wxString _partial;
+    // The document until it is whole, beside the file it replaces (the target, or the file it links to).
+    std::unique_ptr<cdz::files::TemporaryFile> _partial;
     wxString _error;
     wxRealPoint _millimetres;
     double _widthPt = 0;

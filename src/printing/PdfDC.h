@@ -13,7 +13,8 @@
 // measures in pixels of 96 to the inch, as a screen does, so a page drawn on
 // it comes out at the screen's proportions and text sizes. The file is
 // written beside its target and moved into place only when the whole
-// document has been written; on any failure nothing is left at the target.
+// document has been written; on any failure, or when stopped, the target stays
+// as it was.
 class PdfDC : public wxDC, public PictureAtDevicePoint {
 public:
     // The paper size and orientation come from the print data; its file name is the target.
@@ -23,7 +24,7 @@ public:
     const wxString& GetFileName() const;
     // Why the document failed (empty while all is well).
     wxString GetError() const;
-    // Leaves nothing at the target: for an export the user stopped.
+    // Drops what was written, for an export the user stopped: the target stays as it was.
     void Discard();
     // Whether text is measured and drawn from the document's own layouts (false
     // once the toolkit was found to lay a font out otherwise: then it goes the toolkit's way).

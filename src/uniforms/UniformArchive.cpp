@@ -1,15 +1,13 @@
 #include "uniforms/UniformArchive.h"
 
 #include "widgets/DialogOverwrite.h"
-#include "archive/ArchiveLimits.h"
 #include "archive/RegularFile.h"
 #include "archive/SafeFileWriter.h"
 #include "documents/ExchangeArchive.h"
+#include "documents/UniformArchiveContents.h"
 #include "foundation/Misc.h"
-#include "foundation/ZipListing.h"
 #include "view/PromptOver.h"
 #include "uniforms/Uniform.h"
-#include "uniforms/UniformFile.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -18,38 +16,7 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
-#include <algorithm>
-#include <cctype>
-#include <map>
 #include <memory>
-#include <sstream>
-
-namespace {
-
-// Entry names use "/" only, a doubled separator counting once.
-wxString prv_EntryName(wxString name) {
-    name.Replace("\\", "/");
-    while (name.Replace("//", "/") > 0) {
-    }
-    return name;
-}
-
-// A name read from a material that must stay inside the asset folder.
-bool prv_PlainRelative(const wxString& name) {
-    const wxString entry = prv_EntryName(name);
-    if (entry.empty() || entry.StartsWith("/") || entry.Contains(":")) {
-        return false;
-    }
-    wxArrayString parts = wxSplit(entry, '/');
-    for (const wxString& part : parts) {
-        if (part == "..") {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 bool UniformArchive::AddUniqueFileToArchive(wxZipOutputStream& zip, const wxString& source, const wxString& entryName,
                                             std::set<wxString>& added, const wxString& label) {
@@ -65,23 +32,23 @@ void Uniform::ExportUniform(const wxFileName& archive, const wxString& modelName
     wxFileName target = archive;
     target.MakeAbsolute(cdz::misc::GetUniformsDir(true));
     // Written beside the archive (or the file it links to) and put in its place once whole.
-    cdz::files::TemporaryFile written(target.GetFullPath());
     wxString error;
-    if (!written.IsOk(error)) {
+    const std::unique_ptr<cdz::files::TemporaryFile> written = cdz::files::BeginReplacing(target.GetFullPath(), error);
+    if (written == nullptr) {
         wxLogError("Uniform::ExportUniform: Couldn't open %s for writing: %s", target.GetFullPath(), error);
         return;
     }
-    wxFFileOutputStream file(wxString::FromUTF8(written.GetPath()), "wb");
+    wxFFileOutputStream file(wxString::FromUTF8(written->GetPath()), "wb");
     if (!file.IsOk()) {
         wxLogError("Uniform::ExportUniform: Couldn't open %s for writing", target.GetFullPath());
         return;
     }
     wxZipOutputStream zip(file, -1, wxConvUTF8);
     const wxString entryPrefix = "Uniforms/" + modelName + "/";
-    const wxString folderPrefix = prv_EntryName(entryPrefix + _directory + "/");
+    const wxString folderPrefix = UniformArchiveContents::EntryName(entryPrefix + _directory + "/");
     std::set<wxString> added;
-    UniformArchive::AddUniqueFileToArchive(zip, uniFile.GetFullPath(), prv_EntryName(entryPrefix + _fileName), added,
-                                           ".uni");
+    UniformArchive::AddUniqueFileToArchive(zip, uniFile.GetFullPath(),
+                                           UniformArchiveContents::EntryName(entryPrefix + _fileName), added, ".uni");
     const std::pair<const wxString*, const char*> images[] = {{&_logo, "Logo"}, {&_preview, "Preview"}};
     for (const auto& [name, label] : images) {
         const wxString path = assets + wxFILE_SEP_PATH + *name;
@@ -91,18 +58,20 @@ void Uniform::ExportUniform(const wxFileName& archive, const wxString& modelName
                        path);
             continue;
         }
-        UniformArchive::AddUniqueFileToArchive(zip, path, folderPrefix + prv_EntryName(*name), added, label);
+        UniformArchive::AddUniqueFileToArchive(zip, path, folderPrefix + UniformArchiveContents::EntryName(*name),
+                                               added, label);
     }
     for (const auto& [id, region] : _regions) {
         const wxString material = assets + region.GetMaterialName();
-        if (region.GetMaterialName().empty() || !prv_PlainRelative(region.GetMaterialName()) ||
+        if (region.GetMaterialName().empty() || !UniformArchiveContents::IsPlainRelative(region.GetMaterialName()) ||
             !wxFileExists(material)) {
             wxLogError("Uniform::ExportUniform: material file '%s' doesn't exist", material);
             continue;
         }
         const wxFileName materialFile(material);
-        UniformArchive::AddUniqueFileToArchive(zip, material, folderPrefix + prv_EntryName(region.GetMaterialName()),
-                                               added, "Material " + materialFile.GetFullName());
+        UniformArchive::AddUniqueFileToArchive(
+            zip, material, folderPrefix + UniformArchiveContents::EntryName(region.GetMaterialName()), added,
+            "Material " + materialFile.GetFullName());
         wxLogNull quiet;
         wxXmlDocument document;
         wxFFileInputStream in(cdz::files::RegularFile(std::string(material.fn_str())).ReleaseStream());
@@ -112,14 +81,15 @@ void Uniform::ExportUniform(const wxFileName& archive, const wxString& modelName
         const wxString materialFolder = materialFile.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
         for (const wxXmlNode* node = document.GetRoot()->GetChildren(); node != nullptr; node = node->GetNext()) {
             const wxString map = node->GetNodeContent();
-            if (node->GetName() != "MAP" || !prv_PlainRelative(map)) {
+            if (node->GetName() != "MAP" || !UniformArchiveContents::IsPlainRelative(map)) {
                 continue;
             }
-            UniformArchive::AddUniqueFileToArchive(zip, materialFolder + map, folderPrefix + prv_EntryName(map), added,
+            UniformArchive::AddUniqueFileToArchive(zip, materialFolder + map,
+                                                   folderPrefix + UniformArchiveContents::EntryName(map), added,
                                                    "Image " + wxFileName(materialFolder + map).GetFullName());
         }
     }
-    if (!zip.Close() || !file.Close() || !written.Commit(error)) {
+    if (!zip.Close() || !file.Close() || !written->Commit(error)) {
         wxLogError("Uniform::ExportUniform: Couldn't write %s: %s", target.GetFullPath(), error);
     }
 }
@@ -160,98 +130,18 @@ bool UniformArchive::Import(const wxString& archive, const wxString& documentsDi
     const wxString base = wxFileName::DirName(documentsDir).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     // Every name first, and the uniform file read whole: nothing is written
     // unless the archive holds a uniform and nothing else.
-    std::vector<wxString> names;
-    wxString uniEntry;
-    std::string uniText;
-    {
-        wxZipInputStream zip(file, wxConvLocal);
-        std::unique_ptr<wxZipEntry> entry;
-        while (entry.reset(zip.GetNextEntry()), entry) {
-            const wxString name = prv_EntryName(entry->GetName(wxPATH_UNIX));
-            const wxArrayString parts = wxSplit(name, '/');
-            if (!cdz::misc::IsSafeZipEntry(*entry) || parts.size() < 3 || parts[0] != "Uniforms" ||
-                parts[1].empty()) {
-                return fail(wxString::Format(_("The archive holds the entry '%s', which would be written outside "
-                                               "the uniforms folder. Nothing was imported."),
-                                             name));
-            }
-            if (cdz::misc::IsReservedZipEntryName(name)) {
-                return fail(ExchangeArchive::ReservedEntryMessage(name));
-            }
-            if (ExchangeArchive::IsUniformArchiveName(name)) {
-                return fail(ExchangeArchive::NestedArchiveMessage(name));
-            }
-            if (entry->IsDir()) {
-                continue;
-            }
-            names.push_back(name);
-            if (uniEntry.empty() && wxFileName(name).GetExt().Lower() == "uni" && parts.size() == 3) {
-                uniEntry = name;
-                if (!zip.OpenEntry(*entry) || !zip.CanRead()) {
-                    return fail(wxString::Format(_("Cannot read archive entry '%s'."), name));
-                }
-                const cdz::misc::ZipEntryCopy read =
-                    cdz::misc::ReadZipEntry(zip, uniText, cdz::files::FileLimits::kMostUniformFileBytes);
-                if (read == cdz::misc::ZipEntryCopy::TooLarge) {
-                    return fail(wxString::Format(_("The uniform file '%s' in the archive is larger than any uniform "
-                                                   "file. Nothing was imported."),
-                                                 name));
-                }
-                if (read != cdz::misc::ZipEntryCopy::Written) {
-                    return fail(wxString::Format(_("Cannot read archive entry '%s'."), name));
-                }
-            }
-        }
-        if (zip.GetLastError() == wxSTREAM_READ_ERROR || names.empty()) {
-            return fail(_("The archive is damaged or cut short. Nothing was imported."));
-        }
+    UniformArchiveContents contents;
+    wxString why;
+    if (!contents.Read(file, why)) {
+        return fail(why);
     }
-    if (!uniEntry.empty()) {
-        std::istringstream lines(uniText);
-        std::string line;
-        int number = 0;
-        wxString folder;
-        std::vector<wxString> materials;
-        while (std::getline(lines, line)) {
-            ++number;
-            std::string key;
-            std::string value;
-            bool invalid = false;
-            if (!UniformFile::ParseLine(line, key, value, invalid)) {
-                if (invalid && !lines.eof()) {
-                    return fail(wxString::Format(_("The uniform file '%s' in the archive is damaged: line %d has no "
-                                                   "\"=\". Nothing was imported."),
-                                                 uniEntry, number));
-                }
-                continue;
-            }
-            const wxString val = wxString::FromUTF8(value);
-            if (key == "Directory") {
-                if (!prv_PlainRelative(val)) {
-                    return fail(wxString::Format(_("The uniform file '%s' in the archive names the folder '%s', "
-                                                   "which lies outside its own folder. Nothing was imported."),
-                                                 uniEntry, val));
-                }
-                folder = prv_EntryName(val + "/");
-            } else if (!key.empty() && std::isdigit(static_cast<unsigned char>(key[0]))) {
-                materials.push_back(val);
-            }
-        }
-        if (folder.empty()) {
-            return fail(wxString::Format(_("The uniform file '%s' in the archive is damaged: it names no folder. "
-                                           "Nothing was imported."),
-                                         uniEntry));
-        }
-        const wxString prefix = uniEntry.BeforeLast('/') + "/" + folder;
-        for (const wxString& material : materials) {
-            if (std::find(names.begin(), names.end(), prv_EntryName(prefix + material)) == names.end()) {
-                const wxString text =
-                    wxString::Format(_("The archive lacks the material file '%s' of its uniform."), material);
-                wxLogWarning("UniformArchive::Import '%s': %s", archive, text);
-                if (warnings != nullptr) {
-                    warnings->push_back(text);
-                }
-            }
+    const std::vector<wxString>& names = contents.GetNames();
+    const wxString& uniEntry = contents.GetUniformEntry();
+    for (const wxString& material : contents.GetMissingMaterials()) {
+        const wxString text = wxString::Format(_("The archive lacks the material file '%s' of its uniform."), material);
+        wxLogWarning("UniformArchive::Import '%s': %s", archive, text);
+        if (warnings != nullptr) {
+            warnings->push_back(text);
         }
     }
     for (const wxString& name : names) {

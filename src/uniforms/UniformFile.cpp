@@ -4,6 +4,7 @@
 #include "archive/FileSetTransaction.h"
 #include "archive/RegularFile.h"
 #include "archive/WholeFileReader.h"
+#include "documents/UniformFileLine.h"
 #include "foundation/Misc.h"
 #include "uniforms/ModelPart.h"
 #include "foundation/PerformerModels.h"
@@ -56,29 +57,6 @@ bool prv_Fail(UniformFile::Problems* problems, const wxString& text) {
 }
 
 }  // namespace
-
-bool UniformFile::ParseLine(const std::string& line, std::string& key, std::string& value, bool& invalid) {
-    invalid = false;
-    size_t at = line.find_first_not_of(" \t");
-    if (at == std::string::npos || line[at] == '#' || line[at] == '\r' || line[at] == '\n') {
-        return false;
-    }
-    const size_t keyEnd = line.find_first_of(" =\t\r\n", at);
-    key = line.substr(at, keyEnd == std::string::npos ? std::string::npos : keyEnd - at);
-    at = keyEnd == std::string::npos ? line.size() : line.find_first_not_of(" \t", keyEnd);
-    if (at == std::string::npos || line[at] != '=') {
-        invalid = true;
-        return false;
-    }
-    const size_t start = line.find_first_not_of(" \t", at + 1);
-    if (start == std::string::npos) {
-        value.clear();
-        return true;
-    }
-    const size_t end = line.find_first_of("\r\n", start);
-    value = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    return true;
-}
 
 wxString UniformFile::FreeFileName(const wxString& folder, const wxString& name) {
     const wxString base = wxFileName::DirName(folder).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
@@ -207,7 +185,7 @@ bool UniformFile::Read(const wxString& path, Uniform& uniform, Reading reading, 
         std::string key;
         std::string value;
         bool invalid = false;
-        if (!ParseLine(line, key, value, invalid)) {
+        if (!UniformFileLine::Parse(line, key, value, invalid)) {
             if (invalid) {
                 return prv_Fail(problems, wxString::Format("The uniform file '%s' is damaged: line %d has no \"=\".",
                                                            path, number));

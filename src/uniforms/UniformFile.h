@@ -60,7 +60,4 @@ public:
     static wxString FreeFileName(const wxString& folder, const wxString& name);
     // The logo a uniform without one gets, in the program folder.
     static wxString GetDefaultLogoPath();
-    // Splits a line into key and value: false for comments and blank lines;
-    // invalid is set for a key line without "=".
-    static bool ParseLine(const std::string& line, std::string& key, std::string& value, bool& invalid);
 };

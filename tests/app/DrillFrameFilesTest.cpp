@@ -63,7 +63,9 @@
 #include <map>
 #include <memory>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -1185,6 +1187,38 @@ TEST_F(FrameFiles, ExportToAPlaceThatCannotBeWrittenSaysSo) {
     EXPECT_TRUE(prompts->Asked().back().message.StartsWith("The archive could not be written to the file "));
     EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 2);
     EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
+}
+
+// Export Show to a name that was a link leading nowhere made the file where the link led and
+// reported success. Both archive exports refuse it, saying why, and make nothing anywhere.
+TEST_F(FrameFiles, ArchiveExportsRefuseALinkLeadingNowhere) {
+    MakeDrill();
+    SaveAs(Drills("One.drl"), Drills("Show.Cdz"));
+    const std::string home = cdz::test::CurrentHome();
+    const std::string nowhere = home + "/elsewhere/made.Cadenzia";
+    std::filesystem::create_directories(home + "/elsewhere");
+    std::filesystem::create_symlink(nowhere, home + "/show.Cadenzia");
+    const std::pair<const char*, std::function<void()>> exports[] = {
+        {"Export Show",
+         [&] {
+             prompts->AnswerFile(wxString::FromUTF8(home + "/show"));
+             prompts->AnswerMessage(wxOK);
+             wxCommandEvent command(wxEVT_MENU, cdz::kCmdExportShow);
+             frame->GetEventHandler()->ProcessEvent(command);
+             EXPECT_TRUE(prompts->Asked().back().message.StartsWith("The archive could not be written to the file "));
+         }},
+        {"Export Production",
+         [&] { EXPECT_FALSE(frame->ExportProduction(wxString::FromUTF8(home + "/show.Cadenzia"), {})); }},
+    };
+    for (const auto& [what, run] : exports) {
+        SCOPED_TRACE(what);
+        cdz::test::LogCapture log;
+        run();
+        EXPECT_TRUE(log.Contains("which does not exist")) << log.Lines(wxLOG_Error);
+        EXPECT_TRUE(std::filesystem::is_empty(home + "/elsewhere"));
+        EXPECT_TRUE(std::filesystem::is_symlink(home + "/show.Cadenzia"));
+        EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
+    }
 }
 
 // An archive that cannot be imported whole changes no file, and says why.

@@ -281,34 +281,6 @@ long long BytesWrittenSoFar() {
     return 0;
 }
 
-// The archive with the sizes its headers declare for the named members replaced.
-std::string WithDeclaredSizes(std::string zip, const std::map<std::string, uint32_t>& sizes) {
-    auto patch = [&zip](size_t at, uint32_t size) {
-        for (int i = 0; i < 4; ++i) {
-            zip[at + i] = static_cast<char>((size >> (8 * i)) & 0xff);
-        }
-    };
-    auto number = [&zip](size_t at) {
-        return static_cast<size_t>(static_cast<unsigned char>(zip[at])) |
-               static_cast<size_t>(static_cast<unsigned char>(zip[at + 1])) << 8;
-    };
-    // A member's local header and its directory record: where the name and the size stand.
-    const struct {
-        std::string signature;
-        size_t nameLength, name, size;
-    } records[] = {{std::string("PK\x03\x04", 4), 26, 30, 22}, {std::string("PK\x01\x02", 4), 28, 46, 24}};
-    for (const auto& record : records) {
-        for (size_t at = zip.find(record.signature); at != std::string::npos;
-             at = zip.find(record.signature, at + 1)) {
-            const auto size = sizes.find(zip.substr(at + record.name, number(at + record.nameLength)));
-            if (size != sizes.end()) {
-                patch(at + record.size, size->second);
-            }
-        }
-    }
-    return zip;
-}
-
 // A documents folder holding a drill of the user's, which refused imports must leave as
 // it was, byte for byte, with no file of ours behind.
 class ExchangeImportRefusal : public ::testing::Test {
@@ -465,10 +437,96 @@ TEST_F(ExchangeImportRefusal, AnArchiveDeclaringOrExpandingBeyondItsSizesIsRefus
     };
     for (const Declared& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string bytes = WithDeclaredSizes(cdz::test::Zip(c.members, 9), c.sizes);
+        const std::string bytes = cdz::test::WithDeclaredSizes(cdz::test::Zip(c.members, 9), c.sizes);
         ASSERT_LT(bytes.size(), 256u << 10);
         EXPECT_LT(ExpectRefused(bytes, {c.says}), 256 << 10);
     }
+}
+
+// An archive whose directory declared 1000 bytes for entries whose own headers and data
+// held hundreds of megabytes wrote them whole before its total was refused, and a few of
+// 64 MiB were accepted. Each entry is held to its directory's size: headers that disagree
+// refuse it before it is read, and so does data beyond that size, at its first byte.
+TEST_F(ExchangeImportRefusal, AnEntryIsHeldToTheSizeItsDirectoryDeclares) {
+    const std::string mebibyte(1 << 20, '\0');
+    const cdz::test::ZipMembers members{{"Drills/show.drl", "imported"}, {"Drills/big.drl", mebibyte}};
+    struct Lie {
+        const char* what;
+        cdz::test::Records records;
+        const char* says;
+    };
+    const Lie cases[] = {
+        {"the directory alone", cdz::test::Records::DirectoryOnly,
+         "'Drills/big.drl' declares 1048576 bytes in its header and 1000 bytes in the archive's directory"},
+        {"both headers", cdz::test::Records::Both, "'Drills/big.drl' could not be read whole"},
+    };
+    for (const Lie& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes =
+            cdz::test::WithDeclaredSizes(cdz::test::Zip(members, 9), {{"Drills/big.drl", 1000u}}, c.records);
+        EXPECT_LT(ExpectRefused(bytes, {c.says}), 256 << 10);
+    }
+    // The same lie inside a uniform archive the exchange archive holds.
+    const std::string uniform = cdz::test::WithDeclaredSizes(
+        cdz::test::Zip({{"Uniforms/Male/Blue.uni", kBlueUni}, {"Uniforms/Male/Blue/Banner.jpg", mebibyte}}, 9),
+        {{"Uniforms/Male/Blue/Banner.jpg", 1000u}}, cdz::test::Records::DirectoryOnly);
+    EXPECT_LT(ExpectRefused(cdz::test::Zip({{"Drills/show.drl", "imported"}, {"Uniforms/Male/Blue.uniform", uniform}}),
+                            {"'Uniforms/Male/Blue/Banner.jpg' declares 1048576 bytes in its header and 1000 bytes"}),
+              256 << 10);
+}
+
+// A uniform archive inside an exchange archive was unpacked whatever its uniform file said,
+// where the same archive imported alone is refused: it replaced the user's uniform and
+// drill and reported success. It is checked as its own import checks it, and one that is
+// refused refuses the whole import.
+TEST_F(ExchangeImportRefusal, AUniformArchiveInsideIsRefusedAsItsOwnImportRefusesIt) {
+    wxFileName::Mkdir(documents + "Uniforms/Male/Blue", 0777, wxPATH_MKDIR_FULL);
+    std::ofstream(documents + "Uniforms/Male/Blue.uni") << kBlueUni;
+    std::ofstream(documents + "Uniforms/Male/Blue/Banner.jpg") << "mine";
+    before = cdz::test::ReadFolder(home + "/Documents");
+    struct Damaged {
+        const char* what;
+        std::string uni;
+        const char* says;
+    };
+    const Damaged cases[] = {
+        {"a folder outside its own", "Directory = ../../../../escape/\nName = Blue\n",
+         "names the folder '../../../../escape/', which lies outside its own folder"},
+        {"a line without '='", "Directory Blue/\nName = Blue\n", "line 1 has no \"=\""},
+        {"no folder", "Name = Blue\n", "it names no folder"},
+    };
+    for (const Damaged& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string uniform =
+            cdz::test::Zip({{"Uniforms/Male/Blue.uni", c.uni}, {"Uniforms/Male/Blue/Banner.jpg", "theirs"}});
+        ExpectRefused(cdz::test::Zip({{"Drills/show.drl", "imported"}, {"Uniforms/Male/Blue.uniform", uniform}}),
+                      {"The uniform archive 'Uniforms/Male/Blue.uniform' in the archive cannot be unpacked: ", c.says});
+    }
+}
+
+// Importing an archive asked whether to replace a file that already held the very same
+// bytes. Only a file that differs is asked about; the same one stays as it is.
+TEST_F(ExchangeImportRefusal, OnlyAFileThatDiffersIsAskedAbout) {
+    wxFileName::Mkdir(documents + "Flags", 0777, wxPATH_MKDIR_FULL);
+    std::ofstream(documents + "Flags/Same.flg") << "same flag";
+    std::ofstream(documents + "Flags/Other.flg") << "my flag";
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << cdz::test::Zip(
+        {{"Flags/Same.flg", "same flag"}, {"Flags/Other.flg", "their flag"}, {"Drills/show.drl", "kept"}});
+    std::vector<std::string> asked;
+    wxString drill;
+    wxString reason;
+    ASSERT_TRUE(ExchangeArchive::Import(
+        archive, documents, true,
+        [&asked](const wxString& path) {
+            asked.push_back(wxFileName(path).GetFullName().utf8_string());
+            return ExchangeArchive::Overwrite::No;
+        },
+        drill, &reason))
+        << reason;
+    EXPECT_EQ(asked, std::vector<std::string>{"Other.flg"});
+    EXPECT_EQ(ReadText(documents + "Flags/Other.flg"), "my flag");
+    // The drill already held the archive's bytes: it is the drill the import brings.
+    EXPECT_EQ(drill, wxFileName(documents + "Drills/show.drl").GetFullPath());
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "view/CommandIds.h"
 
 #include "CommandOutput.h"
+#include "FileText.h"
 #include "PrintingFrame.h"
 #include "ScriptedPrompts.h"
 #include "StartupFrame.h"
@@ -45,6 +46,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <string>
@@ -302,6 +305,35 @@ TEST_F(PrintOutput, BadPdfRequestsAreRefusedAndLeaveNothingBehind) {
     // The drill itself is as it was.
     EXPECT_EQ(sets->GetNumberOfSets(), 3);
     EXPECT_EQ(sets->GetSubset(1, 0)->GetTextCtrlList().size(), 1u);
+}
+
+// The PDF went through "<name>.part": the user's own file of that name was overwritten and
+// removed, through a link the file it named was written, and a stopped export removed the
+// PDF already there. The pages go to a temporary file only the program names; the user's
+// files stay as they were, and a stopped export leaves the PDF it would have replaced.
+TEST_F(PrintOutput, PdfPagesLeaveTheUsersFilesAsTheyWere) {
+    BuildDrill();
+    const wxPrintData& data = GlobalSettings::Instance()->GetPrintData();
+    const std::string outside = (scratch + "/outside").ToStdString();
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside + "/mine.txt") << "mine";
+    std::filesystem::create_symlink(outside + "/mine.txt", Path("linked.pdf.part").ToStdString());
+    std::ofstream(Path("show.pdf.part").ToStdString()) << "my notes";
+    std::ofstream(Path("show.pdf").ToStdString()) << "my earlier pages";
+    const std::string before = cdz::test::ReadAll(Path("show.pdf").ToStdString());
+
+    EXPECT_TRUE(cdz::print::WriteDrillPagesPdf(*Page(), 0, 2, Path("show.pdf"), data, [](int done) { return done < 1; })
+                    .stopped);
+    EXPECT_EQ(cdz::test::ReadAll(Path("show.pdf").ToStdString()), before);
+    ASSERT_TRUE(cdz::print::WriteDrillPagesPdf(*Page(), 0, 1, Path("linked.pdf"), data).written);
+    ASSERT_TRUE(cdz::print::WriteDrillPagesPdf(*Page(), 0, 1, Path("show.pdf"), data).written);
+    EXPECT_EQ(cdz::test::ReadAll(Path("show.pdf").ToStdString()).substr(0, 5), "%PDF-");
+    EXPECT_EQ(cdz::test::ReadAll(Path("linked.pdf").ToStdString()).substr(0, 5), "%PDF-");
+    EXPECT_EQ(cdz::test::ReadAll(Path("show.pdf.part").ToStdString()), "my notes");
+    EXPECT_EQ(cdz::test::ReadAll(outside + "/mine.txt"), "mine");
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("linked.pdf.part").ToStdString()));
+    // Nothing else is left beside them.
+    EXPECT_EQ(FileCount(), 5);
 }
 
 // A printer page is drawn into one bitmap of at most 4400 pixels across: 600 dpi

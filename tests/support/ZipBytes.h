@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +104,42 @@ inline std::string NestedZip(const std::string& innermost, const std::string& na
         heads += *head;
     }
     return heads + innermost + tails;
+}
+
+// Which of a member's two records a patch changes.
+enum class Records { Both, DirectoryOnly };
+
+// The archive with the sizes its headers declare for the named members replaced.
+inline std::string WithDeclaredSizes(std::string zip, const std::map<std::string, uint32_t>& sizes,
+                                     Records which = Records::Both) {
+    auto patch = [&zip](size_t at, uint32_t size) {
+        for (int i = 0; i < 4; ++i) {
+            zip[at + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+        }
+    };
+    auto number = [&zip](size_t at) {
+        return static_cast<size_t>(static_cast<unsigned char>(zip[at])) |
+               static_cast<size_t>(static_cast<unsigned char>(zip[at + 1])) << 8;
+    };
+    // A member's local header and its directory record: where the name and the size stand.
+    const struct {
+        std::string signature;
+        size_t nameLength, name, size;
+        bool local;
+    } records[] = {{std::string("PK\x03\x04", 4), 26, 30, 22, true}, {std::string("PK\x01\x02", 4), 28, 46, 24, false}};
+    for (const auto& record : records) {
+        if (which == Records::DirectoryOnly && record.local) {
+            continue;
+        }
+        for (size_t at = zip.find(record.signature); at != std::string::npos;
+             at = zip.find(record.signature, at + 1)) {
+            const auto size = sizes.find(zip.substr(at + record.name, number(at + record.nameLength)));
+            if (size != sizes.end()) {
+                patch(at + record.size, size->second);
+            }
+        }
+    }
+    return zip;
 }
 
 }  // namespace cdz::test
