@@ -677,7 +677,9 @@ void PanelTimeline::OnListBoxFocus(wxCommandEvent& event) {
         return;
     }
     if (auto* subset = static_cast<Subset*>(list->GetClientData())) {
-        subset->GetFocus().SetFocus(list->GetId(), list->GetStringSelection());
+        // The first entry is "None" in the user's language; the drill keeps the word itself.
+        subset->GetFocus().SetFocus(list->GetId(),
+                                    list->GetSelection() == 0 ? wxString("None") : list->GetStringSelection());
     }
     wxLogStatus("PanelTimeline::OnListBoxFocus SetFocus()");
     SetFocus();

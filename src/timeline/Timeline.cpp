@@ -455,7 +455,8 @@ void Timeline::prv_DrawFocusCells(wxDC& dc, Subset* subset) {
         {
             wxDCClipper clip(dc, wxRect(x0, y, x1 - x0, 14));
             dc.SetTextForeground(*wxBLACK);
-            dc.DrawText(focus.GetFocusName(row), x0, y);
+            const wxString& name = focus.GetFocusName(row);
+            dc.DrawText(name == "None" ? _("None") : name, x0, y);
         }
         // The chooser's knob at the cell's end.
         const wxBitmap& knob = InterfaceBitmaps::Instance()->flowSelectorBitmaps[0];

@@ -429,6 +429,26 @@ TEST_F(TimelineView, AFocusCellOffersTheGroupsAndTakesTheChoice) {
     }
     performers->GetGroups().AddToPerformerGroup(band[0], "Front");
     performers->GetGroups().AddToPerformerGroup(band[1], "COPY");
+    // Opens the focus cell's list of the second subset at height y.
+    auto openList = [&](int y) {
+        const int x = (panel->GetSubsetPositions()[1] + panel->GetSubsetPositions()[2]) / 2;
+        Mouse(wxEVT_LEFT_DOWN, x, y, true);
+        Mouse(wxEVT_LEFT_UP, x, y, false);
+        wxListBox* list = nullptr;
+        for (int i = 0; i < 50 && list == nullptr; ++i) {
+            wxTheApp->Yield();
+            list = dynamic_cast<wxListBox*>(wxWindow::FindWindowByName("listBox"));
+        }
+        for (int i = 0; i < 5; ++i) wxTheApp->Yield();
+        return list;
+    };
+    auto choose = [](wxListBox* list, int at) {
+        list->SetSelection(at);
+        wxCommandEvent chosen(wxEVT_LISTBOX, list->GetId());
+        chosen.SetEventObject(list);
+        chosen.SetInt(at);
+        list->GetEventHandler()->ProcessEvent(chosen);
+    };
     struct Case {
         int y;
         int row;
@@ -436,28 +456,23 @@ TEST_F(TimelineView, AFocusCellOffersTheGroupsAndTakesTheChoice) {
     // The upper row edits the primary focus, the lower one the secondary.
     for (const Case& c : {Case{53, 0}, Case{54, 1}}) {
         SCOPED_TRACE(c.y);
-        const int x = (panel->GetSubsetPositions()[1] + panel->GetSubsetPositions()[2]) / 2;
-        Mouse(wxEVT_LEFT_DOWN, x, c.y, true);
-        Mouse(wxEVT_LEFT_UP, x, c.y, false);
-        wxListBox* list = nullptr;
-        for (int i = 0; i < 50 && list == nullptr; ++i) {
-            wxTheApp->Yield();
-            list = dynamic_cast<wxListBox*>(wxWindow::FindWindowByName("listBox"));
-        }
+        wxListBox* list = openList(c.y);
         ASSERT_NE(list, nullptr);
-        for (int i = 0; i < 5; ++i) wxTheApp->Yield();
         std::vector<wxString> names;
         for (const wxString& name : list->GetStrings()) names.push_back(name);
         EXPECT_EQ(names, (std::vector<wxString>{"None", "Flute", "Tuba", "Front"}));
-        list->SetSelection(2);
-        wxCommandEvent chosen(wxEVT_LISTBOX, list->GetId());
-        chosen.SetEventObject(list);
-        chosen.SetInt(2);
-        list->GetEventHandler()->ProcessEvent(chosen);
+        choose(list, 2);
         EXPECT_EQ(sets->GetSubset(1, 1)->GetFocus().GetFocusName(c.row), "Tuba");
         EXPECT_EQ(sets->GetSubset(1, 1)->GetFocus().GetFocusName(1 - c.row), c.row == 0 ? "None" : "Tuba");
         for (int i = 0; i < 10; ++i) wxTheApp->Yield();
     }
+    // "None" shown in another language is still kept as no focus.
+    wxListBox* list = openList(53);
+    ASSERT_NE(list, nullptr);
+    list->SetString(0, "Keine");
+    choose(list, 0);
+    EXPECT_EQ(sets->GetSubset(1, 1)->GetFocus().GetFocusName(0), "None");
+    for (int i = 0; i < 10; ++i) wxTheApp->Yield();
 }
 
 TEST_F(TimelineView, TheToolRangesEndsAreDraggedToCountsUnlessLockedAndTheToolHears) {
