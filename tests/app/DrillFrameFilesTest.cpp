@@ -290,7 +290,9 @@ TEST_F(FrameFiles, ADrillWithASubsetAtWhichSomeStopReadsBackAsSaved) {
         prompts->AnswerFile(Drills(name));
         wxCommandEvent exportJson(wxEVT_MENU, cdz::kCmdExportJson);
         frame->GetEventHandler()->ProcessEvent(exportJson);
-        return JsonValue::parse(ReadAll(Drills(name + ".json")));
+        JsonValue drill = JsonValue::parse(ReadAll(Drills(name + ".json")));
+        drill["productionData"].erase("saveDate");  // the clock's, not the drill's
+        return drill;
     };
     const JsonValue saved = exported("saved");
     SaveAs(Drills("Subset"), Drills("Subset"));
