@@ -1413,6 +1413,12 @@ void PanelTimeline::prv_BuildControls() {
     for (const wxString& label : labels) {
         const long style = wxALIGN_RIGHT | (label == labels[0] ? wxST_NO_AUTORESIZE : 0);
         auto* text = new myStaticText(this, wxID_ANY, label, wxDefaultPosition, wxSize(100, 18), style, "staticText");
+        // A longer translation widens the label instead of wrapping out of its row.
+        const int width = std::max(100, text->GetTextExtent(label).x);
+        if (width > 100) {
+            text->SetMinSize(wxSize(width, 18));
+            text->SetSize(wxSize(width, 18));
+        }
         left->Add(text, 0, wxALIGN_RIGHT);
     }
     _timelineSizer = new wxBoxSizer(wxVERTICAL);

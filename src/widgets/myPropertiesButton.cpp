@@ -9,6 +9,7 @@ myPropertiesButton::myPropertiesButton(wxWindow* parent, wxWindowID id, const wx
     SetFont(parent->GetFont());
     SetForegroundColour(parent->GetForegroundColour());
     SetBackgroundColour(parent->GetBackgroundColour());
+    prv_FitLabel();
     const InterfaceBitmaps* images = InterfaceBitmaps::Instance();
     SetDisabledState(images->buttonImages[3]);
     SetShape(images->buttonImages[0]);

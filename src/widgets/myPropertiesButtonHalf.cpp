@@ -9,6 +9,7 @@ myPropertiesButtonHalf::myPropertiesButtonHalf(wxWindow* parent, wxWindowID id, 
     SetFont(parent->GetFont());
     SetForegroundColour(parent->GetForegroundColour());
     SetBackgroundColour(parent->GetBackgroundColour());
+    prv_FitLabel();
     const InterfaceBitmaps* images = InterfaceBitmaps::Instance();
     SetDisabledState(images->button68Images[3]);
     SetShape(images->button68Images[0]);

@@ -11,6 +11,12 @@ public:
                  const wxString& name = "wxSkinButton");
     ~wxSkinButton() override = default;
 
+    // A new label widens the button when its text would not fit (a longer translation).
+    void SetLabel(const wxString& label) override;
+
 protected:
     void prv_OnClick() override;
+    // Grows the minimum and current width to hold the label in the button's font, with a
+    // margin on either side; a button that already holds it keeps its size.
+    void prv_FitLabel();
 };

@@ -15,10 +15,12 @@
 #include "forms/BullPen.h"
 #include "performers/Performer.h"
 #include "foundation/PerformerModels.h"
+#include "widgets/wxSkinButton.h"
 #include "timeline/DrillMediaCtrl.h"
 #include "../timeline/MusicTestSupport.h"
 
 #include <gtest/gtest.h>
+#include "ChosenLanguage.h"
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/filename.h>
@@ -29,6 +31,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -603,6 +606,37 @@ TEST_F(NewDrillWizard, TheCanvasPageReadsItsPresetsUnderACommaLocale) {
         if (!finished) Cancel(wizard);
     });
     EXPECT_TRUE(finished) << "the page refused \"157.5\" and \"7.5\"";
+}
+
+// In German the buttons of every page are wide enough for their longer labels
+// ("Abbrechen", "Durchsuchen", "Hinzufügen", "Fertigstellen").
+TEST_F(NewDrillWizard, EveryButtonHoldsItsGermanLabel) {
+    const ChosenLanguage german(*prompts, "German");
+    ASSERT_TRUE(german.IsChosen());
+    std::set<wxString> seen;
+    // Every shown skinned button under the window is at least as wide as its label.
+    std::function<void(wxWindow*, const wxString&)> check = [&](wxWindow* window, const wxString& where) {
+        for (wxWindow* child : window->GetChildren()) {
+            auto* button = dynamic_cast<wxSkinButton*>(child);
+            if (button != nullptr && button->IsShown() && !button->GetLabel().empty()) {
+                EXPECT_GE(button->GetSize().x, LabelWidth(button)) << where << ": " << button->GetLabel();
+                seen.insert(button->GetLabel());
+            }
+            check(child, where);
+        }
+    };
+    RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
+        check(wizard.GetCurrentPage(), "start page");
+        StartNewShow(wizard);
+        for (int step = 1; step <= 5; ++step) {
+            check(wizard.GetCurrentPage(), wxString::Format("step %d", step));
+            if (step < 5) Next(wizard);
+        }
+        Cancel(wizard);
+    });
+    for (const char* label : {"Abbrechen", "Durchsuchen", "Hinzuf\u00fcgen", "Fertigstellen"}) {
+        EXPECT_EQ(seen.count(wxString::FromUTF8(label)), 1u) << label;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "MusicTestSupport.h"
 #include "OwnDisplay.h"
 #include "ScreenCapture.h"
+#include "ChosenLanguage.h"
 #include "TestHome.h"
 #include "undo/UndoSingleton.h"
 #include "motion/CEAngleLowerBody.h"
@@ -19,6 +20,7 @@
 #include "performers/PerformanceEventCount.h"
 #include "timeline/PerformanceEventRect.h"
 #include "timeline/ZoomButton.h"
+#include "widgets/myStaticText.h"
 #include "widgets/myToggleButton.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,7 @@
 #include <wx/stopwatch.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -750,6 +753,43 @@ TEST(TimelinePictures, RowsMusicTileAndRangeMarkersComeWithTheProgram) {
                       *wxWHITE);
         }
     }
+}
+
+// The event rows' labels in Spanish, longer than the English: each keeps its whole
+// text on its row ("Cambio de equipamiento" once wrapped and lost its second line).
+class SpanishTimeline : public TimelineView {
+protected:
+    void SetUp() override {
+        prompts = &cdz::test::ScriptedPrompts::Install();
+        language = std::make_unique<cdz::test::ChosenLanguage>(*prompts, "Spanish");
+        TimelineView::SetUp();
+    }
+    void TearDown() override {
+        TimelineView::TearDown();
+        language.reset();
+        cdz::test::ScriptedPrompts::Uninstall();
+    }
+
+    cdz::test::ScriptedPrompts* prompts = nullptr;
+    std::unique_ptr<cdz::test::ChosenLanguage> language;
+};
+
+TEST_F(SpanishTimeline, EveryRowLabelHoldsItsText) {
+    ASSERT_TRUE(language->IsChosen());
+    const char* rows[] = {"Upper Body Facings", "Equipment Change",   "Equipment Texture", "Instrument Events",
+                          "Marching Technique", "Uniform Change",     "Lower Body Facing", "Lower Body Pose"};
+    for (const char* row : rows) {
+        const wxString text = wxGetTranslation(row);
+        myStaticText* label = nullptr;
+        for (wxWindow* child : panel->GetChildren()) {
+            auto* candidate = dynamic_cast<myStaticText*>(child);
+            if (candidate != nullptr && candidate->GetLabel() == text) label = candidate;
+        }
+        ASSERT_NE(label, nullptr) << row;
+        EXPECT_GE(label->GetSize().x, cdz::test::LabelWidth(label)) << text;
+        EXPECT_GE(label->GetSize().y, label->GetCharHeight()) << text;
+    }
+    EXPECT_EQ(wxGetTranslation("Equipment Change"), wxString::FromUTF8("Cambio de equipamiento"));
 }
 
 }  // namespace

@@ -48,6 +48,11 @@ ToolFBPanel::ToolFBPanel(wxWindow* parent, Link* link) : ToolFormPanel(parent, l
             **slot++ = radio;
             first = false;
         }
+        // Side by side while the row fits in the panel (the last button's gap may
+        // fall outside); a longer translation stacks the buttons instead.
+        if (5 + row->CalcMin().x - 8 > kContentWidth) {
+            row->SetOrientation(wxVERTICAL);
+        }
         global->Add(row, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
     };
     prv_AddText(global, _("Block Allignment:"));

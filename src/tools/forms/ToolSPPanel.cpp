@@ -71,6 +71,8 @@ ToolSPPanel::ToolSPPanel(wxWindow* parent) : ToolPanel(parent, true) {
     section->Add(arrows, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
     _letterCaption = new myStaticText(this, wxID_ANY, _("Rehearsal Mark Starting Letter:"));
+    // A longer translation goes on to a second line instead of past the panel's edge.
+    _letterCaption->Wrap(kContentWidth - 10);
     section->Add(_letterCaption, 0, kSetCaptionFlags | wxLEFT, 5);
     _letterChoice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(112, -1));
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
