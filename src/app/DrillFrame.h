@@ -293,7 +293,7 @@ private:
     void prv_CreateMediaCtrl();
     // Writes the drill to the autosave file; false when it was not written (busy, failed).
     bool prv_WriteAutoSave();
-    void prv_CloseToolForLanguage();
+    void prv_ReopenToolForLanguage();
     // The frame's own modal dialogs, which its close ends itself: the wizard and the
     // start-up prompts (null where none is open).
     std::array<wxDialog*, 3> prv_OwnDialogs() const;

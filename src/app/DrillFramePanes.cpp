@@ -10,8 +10,10 @@
 #include "timeline/PanelTimeline.h"
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
+#include "foundation/Ids.h"
 #include "view/CommandIds.h"
 #include "view/GUI.h"
+#include "view/PromptOver.h"
 
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -63,7 +65,7 @@ void DrillFrame::ShowInterfaceLanguage() {
     if (wxMenuItem* lighting = _menuBar->FindItem(cdz::kCmdLighting)) {
         lighting->Check(Gui::Instance()->IsLighting());
     }
-    prv_CloseToolForLanguage();
+    prv_ReopenToolForLanguage();
     // The old windows go once the docking manager has laid out the new ones.
     std::vector<wxWindow*> replaced;
     const auto replace = [this, &replaced](const wxString& name, wxWindow* made) {
@@ -73,13 +75,13 @@ void DrillFrame::ShowInterfaceLanguage() {
     };
     InfoPanel* oldInfo = _infoPanel;
     std::map<DrillListener::Readout, wxString> readouts;
-    for (auto readout : {Readout::Set, Readout::Tempo, Readout::PositionX, Readout::PositionY, Readout::LargestStep,
-                         Readout::SelectedCount, Readout::Scale}) {
+    for (auto readout : {Readout::Set, Readout::Tempo, Readout::SelectedCount, Readout::Scale}) {
         // A first label is looked up again by the new panel.
         if (oldInfo != nullptr && !oldInfo->ShowsFirstLabel(readout)) {
             readouts[readout] = oldInfo->GetReadoutText(readout);
         }
     }
+    const bool positionShown = oldInfo != nullptr && !oldInfo->ShowsFirstLabel(Readout::PositionX);
     replace("tb", CreateMainToolbar());
     replace("tbt", CreateToggleToolbar());
     replace("Information", CreateInfoPanel());
@@ -88,9 +90,19 @@ void DrillFrame::ShowInterfaceLanguage() {
         _infoPanel->OnReadoutChanged(readout, text);
     }
     // ... and those written in words are written again in the new language.
+    if (_panelTimeline != nullptr) {
+        _panelTimeline->ShowInterfaceLanguage();
+    }
     _sets->RefreshTimeline();
     _performers->ShowSelectedCount();
+    // The largest step is written again where there is one; elsewhere the panel's first label stands.
     _performers->RefreshLargestStep();
+    if (positionShown) {
+        // The last place under the pointer, told in the new language's words.
+        wxString depth;
+        const wxString width = Gui::Instance()->GetReadablePosition(_performers->GetSelectRectEnd(), depth, true);
+        _sets->SetPositionText(width, depth);
+    }
     if (_tools != nullptr) {
         _toggleToolbar->SetViewMode(_tools->GetViewMode());
         _toggleToolbar->SetToolMode(_tools->GetToolMode());
@@ -111,19 +123,34 @@ void DrillFrame::ShowInterfaceLanguage() {
     RefreshViews();
 }
 
-void DrillFrame::prv_CloseToolForLanguage() {
-    // An open tool's panel holds its texts: it closes (asking about any work of its own) and
-    // opens in the new language next time. One kept open stays as it is.
+void DrillFrame::prv_ReopenToolForLanguage() {
+    // An open tool's panel holds its texts: the tool closes (asking about any work of its own)
+    // and opens again as its command opens it, so that its panel looks every text up anew.
     if (_tools == nullptr) {
         return;
     }
-    _tools->SetTool(cdz::kToolDefault);
-    if (wxAuiPaneInfo& welcome = _auiManager.GetPane("Welcome"); welcome.IsOk()) {
-        welcome.Caption(_("Welcome"));
+    const int id = _tools->GetCurrentToolId();
+    if (!_tools->SetTool(cdz::kToolDefault)) {
+        // The user kept unsaved work of the tool open: it says when the tool changes language.
+        const char* caption = ToolSingleton::GetToolCaption(id);
+        if (wxAuiPaneInfo& tool = _auiManager.GetPane("ToolPane"); tool.IsOk() && caption[0] != '\0') {
+            tool.Caption(wxGetTranslation(caption));
+            PromptOver(this)->ShowMessage(
+                wxString::Format(_("The tool \"%s\" shows the new language once it is opened again."),
+                                 wxGetTranslation(caption)),
+                wxGetTranslation(caption), wxOK | wxICON_INFORMATION);
+        }
+        return;
     }
-    const char* caption = ToolSingleton::GetToolCaption(_tools->GetCurrentToolId());
-    if (wxAuiPaneInfo& tool = _auiManager.GetPane("ToolPane"); tool.IsOk() && caption[0] != '\0') {
-        tool.Caption(wxGetTranslation(caption));
+    if (_tools->GetCurrentToolId() == id) {
+        // The default tool of the mode or the view (the paths, the print layout) stays open.
+        _tools->ReopenTool();
+    } else if (id != cdz::kToolWelcome && id != cdz::kToolDefault) {
+        // A tool without a command of its own (the print tools) opens by its id alone.
+        wxCommandEvent open(wxEVT_MENU, id == cdz::kToolRevert ? cdz::kCmdRevertPerformer : id);
+        if (!ProcessWindowEvent(open)) {
+            _tools->SetTool(id);
+        }
     }
 }
 

@@ -152,7 +152,31 @@ void ToolSingleton::prv_EnsureWelcome() {
     _auiManager->GetPane("Welcome").Show();
 }
 
-bool ToolSingleton::SetTool(int id) {
+bool ToolSingleton::SetTool(int id) { return prv_SetTool(id, false); }
+
+void ToolSingleton::prv_ShowWelcome() {
+    // Captioned whenever it shows, in the interface language of the moment.
+    if (_auiManager != nullptr) {
+        if (wxAuiPaneInfo& welcome = _auiManager->GetPane("Welcome"); welcome.IsOk()) {
+            welcome.Caption(_("Welcome")).Show();
+        }
+    }
+}
+
+bool ToolSingleton::ReopenTool() {
+    wxLogStatus("ToolSingleton::ReopenTool: %i", _toolId);
+    // The welcome panel holds no text of its own: only the caption above it changes.
+    if (_toolId == 0 || _toolId == cdz::kToolWelcome) {
+        prv_ShowWelcome();
+        if (_auiManager != nullptr) {
+            _auiManager->Update();
+        }
+        return !_busy;
+    }
+    return prv_SetTool(_toolId, true);
+}
+
+bool ToolSingleton::prv_SetTool(int id, bool reopen) {
     wxLogStatus("ToolSingleton::SetTool: %i", id);
     if (_busy) {
         return false;
@@ -160,7 +184,7 @@ bool ToolSingleton::SetTool(int id) {
     const int oldId = _toolId;
     BusyGuard busy(_busy);
 
-    bool chosenAsDefault = false;
+    bool chosenAsDefault = reopen && _chosenAsDefault;
     if (id == cdz::kToolDefault || id == cdz::kToolWelcome) {
         if (_viewMode == cdz::kViewPrintLayout || _studioOverPage) {
             id = cdz::kToolPrintMode;
@@ -196,7 +220,7 @@ bool ToolSingleton::SetTool(int id) {
         }
     }
     if (_activeTool != nullptr) {
-        if (id == _toolId) {
+        if (id == _toolId && !reopen) {
             wxLogStatus("ToolSingleton::SetTool: New tool is same as old tool.");
             if (!PerformerListSingleton::GetInstance()->IsPlaying()) {
                 _activeTool->UpdateToolDisplay();
@@ -236,22 +260,21 @@ bool ToolSingleton::SetTool(int id) {
     wxString caption;
     if (id == cdz::kToolWelcome) {
         _activeTool = _welcome.get();
-        if (_auiManager != nullptr && _auiManager->GetPane("Welcome").IsOk()) {
-            _auiManager->GetPane("Welcome").Show();
-        }
+        prv_ShowWelcome();
     } else {
         if (IsFormToolId(id)) {
             SetToolMode(cdz::kToolModeForms);
         }
         _ownedTool = prv_CreateTool(id, chosenAsDefault);
         _activeTool = _ownedTool.get();
+        _chosenAsDefault = chosenAsDefault;
         if (_activeTool == nullptr) {
             // Never without a tool: the welcome tool stands in.
             wxLogError("ToolSingleton::SetTool no tool made for id %i", id);
             _toolId = cdz::kToolWelcome;
             _activeTool = _welcome.get();
-            if (_auiManager != nullptr && _auiManager->GetPane("Welcome").IsOk()) {
-                _auiManager->GetPane("Welcome").Show();
+            prv_ShowWelcome();
+            if (_auiManager != nullptr) {
                 _auiManager->Update();
             }
             return false;

@@ -41,6 +41,10 @@ public:
     // Makes the tool id active (0 and 899: the default tool). False while a switch is
     // under way, when the old tool's panel refuses to close, or for an unknown id.
     bool SetTool(int id) override;
+    // Makes the open tool anew, with a new panel, and captions the panes again: every text
+    // of theirs is looked up once more (after a change of the interface language). False,
+    // with the tool as it was, when its panel refuses to close.
+    bool ReopenTool();
     // Switches later, from the frame's event queue: for tools that close themselves.
     void PostSetTool(int id);
     int GetToolMode() const override { return _toolMode; }
@@ -94,7 +98,10 @@ private:
     ~ToolSingleton() override;
     // The tool of an id as the table makes it, or null for an unknown id.
     std::unique_ptr<Tool> prv_CreateTool(int id, bool chosenAsDefault);
+    // SetTool's body; reopen makes the open tool anew even when id names it.
+    bool prv_SetTool(int id, bool reopen);
     void prv_EnsureWelcome();
+    void prv_ShowWelcome();
     // The reselected tool's mode: form tools form mode, the path tools path mode.
     void prv_ApplyReselectMode(int id);
     Tool* prv_CurrentTool(int toolId) const;
@@ -109,6 +116,8 @@ private:
     int _toolMode = cdz::kToolModePerformers;
     int _viewMode = 0;
     bool _studioOverPage = false;
+    // Whether the open tool stands in as the default tool of its view (the print tools).
+    bool _chosenAsDefault = false;
     bool _busy = false;
     std::vector<int> _pickedNames;
     std::map<int, ToolMaker> _makers;

@@ -1122,7 +1122,8 @@ TEST_F(MainWindow, ChangingTheLanguageKeepsTheDrillAndTranslatesTheMenus) {
         EXPECT_TRUE(frame->GetAuiManager()->GetPane("Welcome").IsShown()) << language;
         Command(cdz::kToolFormLine);
         EXPECT_EQ(ToolSingleton::Instance()->GetCurrentToolId(), cdz::kToolFormLine) << language;
-        Command(cdz::kToolDefault);
+        // Closed again: a tool open at a language change stays open in the new language.
+        ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
     }
 
     languages.Choose("English");
