@@ -1243,8 +1243,7 @@ void PanelTimeline::SetEventEditorExpanded(bool expanded) {
 
 // ---- controls
 
-wxWindow* PanelTimeline::prv_CreateButton(int id, const wxString& base, const wxString& hoverSuffix,
-                                          const wxString& tip) {
+wxWindow* PanelTimeline::prv_CreateButton(int id, const wxString& base, const wxString& hoverSuffix, const char* tip) {
     wxLogNull quiet;  // a missing picture leaves the button plain
     const wxBitmap off = cdz::misc::ReadBitmap(base + "_off.gif", wxBITMAP_TYPE_GIF);
     wxBitmapButton* button = nullptr;
@@ -1255,7 +1254,7 @@ wxWindow* PanelTimeline::prv_CreateButton(int id, const wxString& base, const wx
                                     wxDefaultValidator, "button");
     }
     button->SetBitmapDisabled(off);
-    button->SetToolTip(tip);
+    _tips.emplace_back(button, tip);
     // The pressed and hover looks are read before the pointer first enters, or in idle
     // time after the first frame.
     auto otherLooks = [button = wxWeakRef<wxBitmapButton>(button), read = std::make_shared<bool>(false), base,
@@ -1280,7 +1279,7 @@ wxWindow* PanelTimeline::prv_CreateButton(int id, const wxString& base, const wx
     return button;
 }
 
-myToggleButton* PanelTimeline::prv_CreateEventButton(int id, const wxString& tip, const wxString& base) {
+myToggleButton* PanelTimeline::prv_CreateEventButton(int id, const char* tip, const wxString& base) {
     wxLogNull quiet;
     auto* button = new myToggleButton(this, id, wxDefaultPosition, wxSize(25, 18), wxBORDER_NONE);
     const wxBitmap off = cdz::misc::ReadBitmap(base + "_off.gif", wxBITMAP_TYPE_GIF);
@@ -1296,7 +1295,7 @@ myToggleButton* PanelTimeline::prv_CreateEventButton(int id, const wxString& tip
             button->LoadLooks();
         }
     });
-    button->SetToolTip(tip);
+    _tips.emplace_back(button, tip);
     return button;
 }
 
@@ -1314,13 +1313,15 @@ void PanelTimeline::prv_BuildControls() {
 
     // The playback row.
     auto* playRow = new wxBoxSizer(wxHORIZONTAL);
-    auto plain = [&](wxSizer* row, int id, const wxString& base, const wxString& hover, const wxString& tip) {
+    auto plain = [&](wxSizer* row, int id, const wxString& base, const wxString& hover, const char* tip) {
         wxWindow* button = prv_CreateButton(id, base, hover, tip);
         row->Add(button, 0);
         return button;
     };
-    _editingButtons.push_back(plain(playRow, kGoToStart, playback + "FristSet", "_click.gif", _("Go To Start")));
-    _editingButtons.push_back(plain(playRow, kPreviousSet, playback + "PrevSet", "_click.gif", _("Previous Set")));
+    _editingButtons.push_back(
+        plain(playRow, kGoToStart, playback + "FristSet", "_click.gif", wxTRANSLATE("Go To Start")));
+    _editingButtons.push_back(
+        plain(playRow, kPreviousSet, playback + "PrevSet", "_click.gif", wxTRANSLATE("Previous Set")));
     {
         wxLogNull quiet;
         _playButton = new myToggleButton2State(this, kPlay, cdz::misc::ReadBitmap(playback + "PlayOff_off.gif", wxBITMAP_TYPE_GIF),
@@ -1329,40 +1330,43 @@ void PanelTimeline::prv_BuildControls() {
     }
     _playButton->LoadBitmaps(playback + "PlayOff", playback + "PlayOn");
     _playButton->SetValue(true);
-    _playButton->SetToolTip(_("Play"));
+    _tips.emplace_back(_playButton, wxTRANSLATE("Play"));
     playRow->Add(_playButton, 0);
-    _editingButtons.push_back(plain(playRow, kNextSet, playback + "NextSet", "_click.gif", _("Next Set")));
-    _editingButtons.push_back(plain(playRow, kGoToEnd, playback + "LastSet", "_click.gif", _("Go To End")));
+    _editingButtons.push_back(plain(playRow, kNextSet, playback + "NextSet", "_click.gif", wxTRANSLATE("Next Set")));
+    _editingButtons.push_back(plain(playRow, kGoToEnd, playback + "LastSet", "_click.gif", wxTRANSLATE("Go To End")));
 
     // The tool rows.
     auto* rows = new wxBoxSizer(wxVERTICAL);
     auto* row1 = new wxBoxSizer(wxHORIZONTAL);
     auto* row2 = new wxBoxSizer(wxHORIZONTAL);
     auto* row3 = new wxBoxSizer(wxHORIZONTAL);
-    auto toggle = [&](wxSizer* row, int id, const wxString& tip, const wxString& base, bool on) {
+    auto toggle = [&](wxSizer* row, int id, const char* tip, const wxString& base, bool on) {
         myToggleButton* button = prv_CreateEventButton(id, tip, tools + base);
         button->SetValue(on);
         row->Add(button, 0);
         return button;
     };
-    _tortoiseButton = toggle(row1, kTortoise, _("Tortoise Speed"), "Turtle", false);
-    _hareButton = toggle(row1, kHare, _("Hare Speed"), "Bunny", false);
-    _loopButton = toggle(row1, kLoop, _("Loop Playback"), "Loop", _loopPlayback);
-    _adjustButton = toggle(row1, kAdjustFollowing, _("Adjust all Following Sets"), "AllignFollowing", _adjustFollowing);
-    _snapButton = toggle(row1, kSnap, _("Snap to Count Toggle"), "Snap", _snapToCount);
-    _lockButton = toggle(row1, kLock, _("Lock Timeline"), "LockSets", !_timelineUnlocked);
+    _tortoiseButton = toggle(row1, kTortoise, wxTRANSLATE("Tortoise Speed"), "Turtle", false);
+    _hareButton = toggle(row1, kHare, wxTRANSLATE("Hare Speed"), "Bunny", false);
+    _loopButton = toggle(row1, kLoop, wxTRANSLATE("Loop Playback"), "Loop", _loopPlayback);
+    _adjustButton =
+        toggle(row1, kAdjustFollowing, wxTRANSLATE("Adjust all Following Sets"), "AllignFollowing", _adjustFollowing);
+    _snapButton = toggle(row1, kSnap, wxTRANSLATE("Snap to Count Toggle"), "Snap", _snapToCount);
+    _lockButton = toggle(row1, kLock, wxTRANSLATE("Lock Timeline"), "LockSets", !_timelineUnlocked);
     _adjustButton->Enable(!_snapToCount);
     for (wxWindow* button : {static_cast<wxWindow*>(_tortoiseButton), static_cast<wxWindow*>(_hareButton),
                              static_cast<wxWindow*>(_adjustButton), static_cast<wxWindow*>(_snapButton),
                              static_cast<wxWindow*>(_lockButton)}) {
         _editingButtons.push_back(button);
     }
-    _editingButtons.push_back(plain(row2, kPrependSet, tools + "Prepend", "_on.gif", _("Prepend a Set")));
-    _editingButtons.push_back(plain(row2, kCreateSubset, tools + "InsertSub", "_click.gif", _("Create a Subset")));
-    _editingButtons.push_back(plain(row2, kAddSet, tools + "AddSet", "_on.gif", _("Add a New Set")));
-    _editingButtons.push_back(plain(row2, kDeleteSet, tools + "DeleteSet", "_click.gif", _("Delete Set or Subset")));
-    plain(row2, wxID_ANY, tools + "Zoom", "_click.gif", _("L Zoom in, R Zoom out"));
-    toggle(row2, kPrimaryFocus, _("Primary Focus Toggle"), "Primary", _showFocusRow[0]);
+    _editingButtons.push_back(plain(row2, kPrependSet, tools + "Prepend", "_on.gif", wxTRANSLATE("Prepend a Set")));
+    _editingButtons.push_back(
+        plain(row2, kCreateSubset, tools + "InsertSub", "_click.gif", wxTRANSLATE("Create a Subset")));
+    _editingButtons.push_back(plain(row2, kAddSet, tools + "AddSet", "_on.gif", wxTRANSLATE("Add a New Set")));
+    _editingButtons.push_back(
+        plain(row2, kDeleteSet, tools + "DeleteSet", "_click.gif", wxTRANSLATE("Delete Set or Subset")));
+    plain(row2, wxID_ANY, tools + "Zoom", "_click.gif", wxTRANSLATE("L Zoom in, R Zoom out"));
+    toggle(row2, kPrimaryFocus, wxTRANSLATE("Primary Focus Toggle"), "Primary", _showFocusRow[0]);
     {
         wxLogNull quiet;
         _expandButton = new myToggleButton2State(this, kExpand,
@@ -1372,9 +1376,9 @@ void PanelTimeline::prv_BuildControls() {
     }
     _expandButton->LoadBitmaps(tools + "EventClose", tools + "EventOpen");
     _expandButton->SetValue(!_eventEditorExpanded);
-    _expandButton->SetToolTip(_("Expand for Event Editor"));
+    _tips.emplace_back(_expandButton, wxTRANSLATE("Expand for Event Editor"));
     row3->Add(_expandButton, 0);
-    _metronomeButton = toggle(row3, kMetronome, _("Enable Metronome"), "Metro", _metronomeOn);
+    _metronomeButton = toggle(row3, kMetronome, wxTRANSLATE("Enable Metronome"), "Metro", _metronomeOn);
     {
         wxLogNull quiet;
         row3->Add(new wxStaticBitmap(this, wxID_ANY, cdz::misc::ReadBitmap(tools + "VolLeft.gif", wxBITMAP_TYPE_GIF)), 0);
@@ -1393,11 +1397,11 @@ void PanelTimeline::prv_BuildControls() {
             _volume->SetOverState(pressed.IsOk() ? pressed : thumb);
         }
         _volume->SetValue(100);
-        _volume->SetToolTip(_("Volume"));
+        _tips.emplace_back(_volume, wxTRANSLATE("Volume"));
         row3->Add(_volume, 0);
         row3->Add(new wxStaticBitmap(this, wxID_ANY, cdz::misc::ReadBitmap(tools + "VolRight.gif", wxBITMAP_TYPE_GIF)), 0);
     }
-    toggle(row3, kSecondaryFocus, _("Secondary Focus Toggle"), "Secondary", _showFocusRow[1]);
+    toggle(row3, kSecondaryFocus, wxTRANSLATE("Secondary Focus Toggle"), "Secondary", _showFocusRow[1]);
     rows->Add(row1, 0);
     rows->Add(row2, 0);
     rows->Add(row3, 0);
@@ -1407,18 +1411,15 @@ void PanelTimeline::prv_BuildControls() {
     left->Add(playRow, 0, wxEXPAND);
     left->Add(rows, 0, wxEXPAND);
     left->AddSpacer(4);
-    const wxString labels[] = {_("Upper Body Facings"), _("Equipment Change"),   _("Equipment Texture"),
-                               _("Instrument Events"),  _("Marching Technique"), _("Uniform Change"),
-                               _("Lower Body Facing"),  _("Lower Body Pose")};
-    for (const wxString& label : labels) {
+    const char* const labels[] = {wxTRANSLATE("Upper Body Facings"), wxTRANSLATE("Equipment Change"),
+                                  wxTRANSLATE("Equipment Texture"),  wxTRANSLATE("Instrument Events"),
+                                  wxTRANSLATE("Marching Technique"), wxTRANSLATE("Uniform Change"),
+                                  wxTRANSLATE("Lower Body Facing"),  wxTRANSLATE("Lower Body Pose")};
+    for (const char* label : labels) {
         const long style = wxALIGN_RIGHT | (label == labels[0] ? wxST_NO_AUTORESIZE : 0);
-        auto* text = new myStaticText(this, wxID_ANY, label, wxDefaultPosition, wxSize(100, 18), style, "staticText");
-        // A longer translation widens the label instead of wrapping out of its row.
-        const int width = std::max(100, text->GetTextExtent(label).x);
-        if (width > 100) {
-            text->SetMinSize(wxSize(width, 18));
-            text->SetSize(wxSize(width, 18));
-        }
+        auto* text =
+            new myStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(100, 18), style, "staticText");
+        _rowLabels.emplace_back(text, label);
         left->Add(text, 0, wxALIGN_RIGHT);
     }
     _timelineSizer = new wxBoxSizer(wxVERTICAL);
@@ -1427,7 +1428,7 @@ void PanelTimeline::prv_BuildControls() {
     main->Add(left, 0);
     main->Add(_timelineSizer, 1, wxEXPAND);
     GetContentSizer()->Add(main, 1, wxEXPAND);
-    wxWindow::Layout();
+    ShowInterfaceLanguage();
     // The pane's own background takes no drags or wheel: it does not scroll.
     auto still = [](wxMouseEvent&) {};
     Bind(wxEVT_LEFT_DOWN, still);
@@ -1462,6 +1463,22 @@ void PanelTimeline::prv_BuildControls() {
     for (int id : {kNextSet, kPreviousSet, kGoToStart, kGoToEnd, kAddSet, kDeleteSet, kCreateSubset, kPrependSet}) {
         Bind(wxEVT_BUTTON, &PanelTimeline::prv_OnCommand, this, id);
     }
+}
+
+void PanelTimeline::ShowInterfaceLanguage() {
+    for (const auto& [window, tip] : _tips) {
+        window->SetToolTip(wxGetTranslation(tip));
+    }
+    for (const auto& [text, label] : _rowLabels) {
+        const wxString shown = wxGetTranslation(label);
+        text->SetLabel(shown);
+        // A longer translation widens the label instead of wrapping out of its row.
+        const int width = std::max(100, text->GetTextExtent(shown).x);
+        text->SetMinSize(wxSize(width, 18));
+        text->SetSize(wxSize(width, 18));
+    }
+    wxWindow::Layout();
+    Refresh();
 }
 
 void PanelTimeline::prv_OnPlay(wxCommandEvent& /*event*/) {

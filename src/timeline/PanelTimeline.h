@@ -12,6 +12,7 @@
 #include <wx/string.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class PerformanceEventCount;
@@ -19,6 +20,7 @@ class PerformanceEventRect;
 class Timeline;
 class wxBoxSizer;
 class TimelineRecord;
+class myStaticText;
 class myToggleButton;
 class myToggleButton2State;
 class wxSkinSlider;
@@ -49,6 +51,8 @@ public:
     }
 
     void Reset();
+    // Shows the tips and the event rows' labels in the interface language now in use.
+    void ShowInterfaceLanguage();
 
     // Conversions between timeline x and milliseconds on the current zoom and scroll.
     int GetPositionAtTime(long ms) const;
@@ -224,8 +228,8 @@ public:
 private:
     void prv_BuildControls();
     // A picture button of the playback row or the tool rows, or a switch of the tool rows.
-    wxWindow* prv_CreateButton(int id, const wxString& base, const wxString& hoverSuffix, const wxString& tip);
-    myToggleButton* prv_CreateEventButton(int id, const wxString& tip, const wxString& base);
+    wxWindow* prv_CreateButton(int id, const wxString& base, const wxString& hoverSuffix, const char* tip);
+    myToggleButton* prv_CreateEventButton(int id, const char* tip, const wxString& base);
     void prv_SetSwitch(myToggleButton* button, bool on);
     void prv_OnPlay(wxCommandEvent& event);
     void prv_OnLoop(wxCommandEvent& event);
@@ -293,4 +297,7 @@ private:
     myToggleButton* _lockButton = nullptr;
     wxSkinSlider* _volume = nullptr;
     std::vector<wxWindow*> _editingButtons;
+    // The tips and the event rows' labels, untranslated: each language change shows them anew.
+    std::vector<std::pair<wxWindow*, const char*>> _tips;
+    std::vector<std::pair<myStaticText*, const char*>> _rowLabels;
 };
