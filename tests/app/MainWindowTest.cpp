@@ -15,6 +15,8 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
 #include "foundation/wxTranslationHelper.h"
+#include "ChosenLanguage.h"
+#include "FieldMouse.h"
 #include "LogCapture.h"
 #include "ProgramPrompts.h"
 #include "ScriptedPrompts.h"
@@ -34,6 +36,7 @@
 #include "tools/ToolSingleton.h"
 #include "undo/UndoSingleton.h"
 #include "view/GL_Window.h"
+#include "widgets/myStaticText.h"
 #include "view/GUI.h"
 #include "view/CommandIds.h"
 #include "view/PromptOver.h"
@@ -51,8 +54,14 @@
 #include <wx/time.h>
 #include <wx/listbox.h>
 #include <wx/uiaction.h>
+#include <wx/tooltip.h>
+#include <wx/stattext.h>
+#include <wx/textentry.h>
+#include <wx/aui/framemanager.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -1205,6 +1214,198 @@ TEST_F(MainWindow, TheViewTogglesSpeakTheChosenLanguage) {
     }
     languages.Choose("English");
     EXPECT_EQ(looks(), english);
+}
+
+// A catalogue the program ships: each marked text and its translation (the first plural form).
+std::map<wxString, wxString> ShippedCatalogue(const char* language) {
+    std::map<wxString, wxString> catalogue;
+    wxString text;
+    wxFFile file(
+        wxString::FromUTF8(cdz::test::TestSourceDir() + "/../assets/Translations/" + language + "/Cadenzia.po"), "r");
+    if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8)) {
+        ADD_FAILURE() << "no catalogue for " << language;
+        return catalogue;
+    }
+    const auto unquote = [](const wxString& quoted) {
+        wxString unquoted = quoted.AfterFirst('"').BeforeLast('"');
+        unquoted.Replace("\\n", "\n");
+        unquoted.Replace("\\\"", "\"");
+        unquoted.Replace("\\\\", "\\");
+        return unquoted;
+    };
+    wxString id;
+    for (const wxString& line : wxSplit(text, '\n', '\0')) {
+        if (line.StartsWith("msgid ")) {
+            id = unquote(line);
+        } else if ((line.StartsWith("msgstr ") || line.StartsWith("msgstr[0] ")) && !id.empty() &&
+                   !unquote(line).empty()) {
+            catalogue[id] = unquote(line);
+        }
+    }
+    return catalogue;
+}
+
+// A text as the user reads it: without mnemonics, its wrapped lines joined.
+wxString AsRead(const wxString& text) {
+    wxString read = wxControl::RemoveMnemonics(text);
+    read.Replace("\n", " ");
+    return read.Trim().Trim(false);
+}
+
+struct ShownText {
+    wxString text;
+    wxWindow* window;  // null for a pane's caption
+};
+
+// Every text shown in the window and the windows in it: labels and tips.
+void CollectShownTexts(wxWindow* window, std::vector<ShownText>& shown) {
+    if (!window->IsShown()) {
+        return;
+    }
+    auto* control = dynamic_cast<wxControl*>(window);
+    if (control != nullptr && dynamic_cast<wxTextEntry*>(window) == nullptr && !control->GetLabel().empty()) {
+        shown.push_back({control->GetLabel(), window});
+    }
+    if (!window->GetToolTipText().empty()) {
+        shown.push_back({window->GetToolTipText(), window});
+    }
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->IsTopLevel()) {
+            CollectShownTexts(child, shown);
+        }
+    }
+}
+
+// The main window with a tool open, switched to each language in turn: every label, tip and pane
+// caption (the tool's panel, the time line's rows, the read-outs) is the chosen language's text,
+// never the text another language gives a marked text, and every label is as wide as its text.
+TEST_F(MainWindow, ALanguageChangeReachesEveryTextOnScreen) {
+    Languages languages(frame);
+    for (int i = 0; i < 4; ++i) {
+        performers->AddNewPerformer(2.0f * i, 2.0f, PerformerModels::kMaleModelName);
+    }
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);
+    sets->SetCurrentSetAndCount(2, 0);  // the path tools work from the second set on
+    Command(cdz::kCmdSelectAll);
+    const std::map<wxString, std::map<wxString, wxString>> catalogues = {
+        {"English", {}}, {"German", ShippedCatalogue("de")}, {"Spanish", ShippedCatalogue("es")}};
+    // The texts other languages give a marked text where the chosen one writes it otherwise,
+    // with the chosen language's own text.
+    const auto foreignTexts = [&](const wxString& chosen) {
+        const std::map<wxString, wxString>& own = catalogues.at(chosen);
+        std::map<wxString, wxString> ids;  // every marked text, as the catalogues know them
+        for (const auto& entry : catalogues.at("German")) ids[entry.first] = entry.first;
+        const auto inChosen = [&](const wxString& id) {
+            auto found = own.find(id);
+            return found != own.end() ? found->second : id;
+        };
+        std::set<wxString> ownTexts;
+        for (const auto& [id, unused] : ids) ownTexts.insert(AsRead(inChosen(id)));
+        std::map<wxString, wxString> foreign;
+        for (const auto& [language, catalogue] : catalogues) {
+            if (language == chosen)
+                continue;
+            for (const auto& [id, unused] : ids) {
+                auto found = catalogue.find(id);
+                const wxString text = AsRead(found != catalogue.end() ? found->second : id);
+                if (!text.empty() && ownTexts.count(text) == 0)
+                    foreign[text] = AsRead(inChosen(id));
+            }
+        }
+        return foreign;
+    };
+    const auto expectSpoken = [&](const wxString& language, const char* tool) {
+        const std::map<wxString, wxString> foreign = foreignTexts(language);
+        std::vector<ShownText> shown;
+        CollectShownTexts(frame, shown);
+        wxAuiPaneInfoArray& panes = frame->GetAuiManager()->GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i) {
+            if (panes[i].IsShown() && panes[i].HasCaption())
+                shown.push_back({panes[i].caption, nullptr});
+        }
+        // A tool panel is made anew in the chosen language, as when it is first opened in it; its
+        // own layout is the panels' concern. Everything else is laid out again by the change.
+        wxWindow* toolPanel = frame->GetAuiManager()->GetPane("ToolPane").window;
+        for (const ShownText& text : shown) {
+            const wxString read = AsRead(text.text);
+            const wxString where = text.window != nullptr ? text.window->GetClassInfo()->GetClassName() : L"pane";
+            if (auto found = foreign.find(read); found != foreign.end()) {
+                ADD_FAILURE() << language << ", " << tool << ": " << where << " shows \"" << read << "\" for \""
+                              << found->second << "\"";
+                continue;
+            }
+            // A read-out starts with its label: "Tempo:", "Largest Step:".
+            for (const auto& [other, own] : foreign) {
+                if (other.EndsWith(":") && other.length() > 3 && read.StartsWith(other + " ")) {
+                    ADD_FAILURE() << language << ", " << tool << ": " << where << " shows \"" << read
+                                  << "\", which starts with \"" << other << "\" for \"" << own << "\"";
+                }
+            }
+            if (auto* label = dynamic_cast<wxStaticText*>(text.window);
+                label != nullptr && text.text == label->GetLabel() && label->GetParent() != toolPanel) {
+                EXPECT_GE(label->GetSize().x, cdz::test::LabelWidth(label))
+                    << language << ", " << tool << ": \"" << read << "\" is cut";
+                const int width = cdz::test::LabelWidth(label);
+                const int left = label->GetPosition().x +
+                                 std::max(0, myStaticText::LineX(label->GetWindowStyle(), label->GetSize().x, width));
+                EXPECT_LE(left + width, label->GetParent()->GetClientSize().x)
+                    << language << ", " << tool << ": \"" << read << "\" passes the edge of its pane";
+            }
+        }
+    };
+
+    const struct {
+        int command;
+        const char* name;
+        int tool = command;  // the tool the command opens
+    } tools[] = {
+        {cdz::kToolModePaths, "Paths", cdz::kToolPaths},
+        {cdz::kToolSetProperties, "Set Properties"},
+        {cdz::kToolFormLine, "Line"},
+        {cdz::kToolFormBlock, "Block"},
+        {cdz::kToolFormArc, "Arc"},
+        {cdz::kToolFormCircle, "Circle"},
+        {cdz::kToolFormBezier, "Curve"},
+        {cdz::kToolFormClone, "Clone"},
+        {cdz::kToolGroups, "Groups"},
+        {cdz::kToolPerformerLabel, "Performer Label"},
+        {cdz::kToolFollowLeader, "Follow"},
+        {cdz::kToolRotatePath, "Rotate Path"},
+        {cdz::kToolCascade, "Cascade"},
+        {cdz::kToolOptions, "Options"},
+        {cdz::kToolDisplayOptions, "Display"},
+        {cdz::kToolSwitchPerformer, "Switch"},
+        {cdz::kToolNewPerformer, "New"},
+        {cdz::kToolOrdering, "Ordering"},
+        {cdz::kCmdRevertPerformer, "Revert", cdz::kToolRevert},
+        {cdz::kToolCamera, "Camera"},
+        {cdz::kToolShowManager, "Show Manager"},
+        {cdz::kToolPerformanceDetail, "Performance Detail"},
+        {cdz::kToolPerformerEditor, "Performer Editor"},
+        {cdz::kToolUniformEditor, "Uniform Editor"},
+        {cdz::kToolFlagEditor, "Flag Editor"},
+        {cdz::kToolCanvasUsageMapping, "Canvas Usage"},
+        {cdz::kViewPrintLayout, "Print layout", cdz::kToolPrintMode},
+    };
+    for (const auto& tool : tools) {
+        Command(tool.command);
+        // The pointer over the field: the read-outs tell its place in words.
+        GL_Window* canvas = frame->GetPanelMain()->GetGLWindow();
+        cdz::test::SendCanvasMouse(canvas, wxEVT_MOTION, cdz::test::FieldWindowPoint(canvas, 10.0f, 20.0f), false);
+        const int open = ToolSingleton::Instance()->GetCurrentToolId();
+        ASSERT_EQ(open, tool.tool) << tool.name;
+        for (const char* language : {"German", "Spanish", "English"}) {
+            languages.Choose(language);
+            wxTheApp->Yield();
+            EXPECT_EQ(ToolSingleton::Instance()->GetCurrentToolId(), open) << tool.name << " closed in " << language;
+            EXPECT_TRUE(frame->GetAuiManager()->GetPane("ToolPane").IsShown()) << tool.name << ", " << language;
+            expectSpoken(language, tool.name);
+        }
+        Command(cdz::kToolModePerformers);
+        Command(cdz::kView2D);
+        ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
+    }
 }
 
 // Save As and Export JSON offer the drill's own file name in its folder, or, for a drill
