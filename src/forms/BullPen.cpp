@@ -96,7 +96,8 @@ void BullPen::RestoreRows(const std::vector<std::vector<std::string>>& rows, con
     // Asked before the new rows take their performers onto their dots.
     Waiting waiting;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        PerformerGroup group("section", true, false);
+        // Untracked: a tracking group would strip its name from performers of a group so named.
+        PerformerGroup group("section", false, false);
         for (const std::string& name : rows[i]) {
             if (std::shared_ptr<Performer> performer = list->GetPerformerByName(name)) {
                 group.Add(performer);
