@@ -101,7 +101,7 @@ void BullPen::RestoreRows(const std::vector<std::vector<std::string>>& rows, con
         for (const std::string& name : rows[i]) {
             if (std::shared_ptr<Performer> performer = list->GetPerformerByName(name)) {
                 group.Add(performer);
-                waiting.emplace_back(performer, performer->GetLaterSetsOnFirstSpot());
+                waiting.emplace_back(performer, performer->GetLaterPlacesOnFirstSpot());
             }
         }
         if (group.GetCount() > 0) {
@@ -174,7 +174,7 @@ void BullPen::LayoutForms() {
             std::shared_ptr<Performer> performer = performers->GetPerformerAt(j);
             std::string row;
             if (performer && performer->IsInBullPen(row)) {
-                waiting.emplace_back(performer, performer->GetLaterSetsOnFirstSpot());
+                waiting.emplace_back(performer, performer->GetLaterPlacesOnFirstSpot());
             }
         }
     }
@@ -203,10 +203,11 @@ void BullPen::prv_Layout(const Waiting& waiting) {
         _extents.Add(VECTOR3(left + form.GetLength(), y, 0.0f));
         longest = std::max(longest, form.GetLength());
     }
-    // Each pen performer waits at the same spot in every later set it has not entered the field in.
+    // Each pen performer waits at the same spot in every later set and subset it has not entered
+    // the field in.
     for (const auto& [performer, waits] : waiting) {
-        for (int set : waits) {
-            performer->CopyPosition(1, 0, set, 0);
+        for (const auto& [set, subset] : waits) {
+            performer->CopyPosition(1, 0, set, subset);
         }
     }
 }
