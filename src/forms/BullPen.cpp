@@ -96,11 +96,12 @@ void BullPen::RestoreRows(const std::vector<std::vector<std::string>>& rows, con
     // Asked before the new rows take their performers onto their dots.
     Waiting waiting;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        PerformerGroup group("section", true, false);
+        // Untracked: a tracking group would strip its name from performers of a group so named.
+        PerformerGroup group("section", false, false);
         for (const std::string& name : rows[i]) {
             if (std::shared_ptr<Performer> performer = list->GetPerformerByName(name)) {
                 group.Add(performer);
-                waiting.emplace_back(performer, performer->GetLaterSetsOnFirstSpot());
+                waiting.emplace_back(performer, performer->GetLaterPlacesOnFirstSpot());
             }
         }
         if (group.GetCount() > 0) {
@@ -173,7 +174,7 @@ void BullPen::LayoutForms() {
             std::shared_ptr<Performer> performer = performers->GetPerformerAt(j);
             std::string row;
             if (performer && performer->IsInBullPen(row)) {
-                waiting.emplace_back(performer, performer->GetLaterSetsOnFirstSpot());
+                waiting.emplace_back(performer, performer->GetLaterPlacesOnFirstSpot());
             }
         }
     }
@@ -202,10 +203,11 @@ void BullPen::prv_Layout(const Waiting& waiting) {
         _extents.Add(VECTOR3(left + form.GetLength(), y, 0.0f));
         longest = std::max(longest, form.GetLength());
     }
-    // Each pen performer waits at the same spot in every later set it has not entered the field in.
+    // Each pen performer waits at the same spot in every later set and subset it has not entered
+    // the field in.
     for (const auto& [performer, waits] : waiting) {
-        for (int set : waits) {
-            performer->CopyPosition(1, 0, set, 0);
+        for (const auto& [set, subset] : waits) {
+            performer->CopyPosition(1, 0, set, subset);
         }
     }
 }

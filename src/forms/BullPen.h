@@ -119,8 +119,8 @@ public:
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:
-    // Each performer of the rows with the later sets in which it waits on its spot.
-    using Waiting = std::vector<std::pair<std::shared_ptr<Performer>, std::vector<int>>>;
+    // Each performer of the rows with the later sets and subsets in which it waits on its spot.
+    using Waiting = std::vector<std::pair<std::shared_ptr<Performer>, std::vector<std::pair<int, int>>>>;
     // Lays the rows out and carries each performer along in the sets it waits in.
     void prv_Layout(const Waiting& waiting);
     // Dots learn their form once a shared owner holds it; a form saved without

@@ -2,6 +2,7 @@
 
 #include "foundation/Painter.h"
 #include "foundation/Extents.h"
+#include "forms/BullPen.h"
 #include "forms/SnapRange.h"
 #include "forms/FormArc.h"
 #include "forms/FormBezier.h"
@@ -391,30 +392,29 @@ void Form::InsertGroupRecorded(PerformerGroup& group, EditRecorder::OpenMove* mo
 
 int Form::InsertGroup(Group& group) {
     wxLogStatus("Form::InsertGroup formName=%s", wxString::FromUTF8(GetName()));
-    _groupDotIndices.clear();
-    _groupIndicesValid = true;
-    const int count = group.GetCount();
-    bool leftPen = false;
-    // The staging rows are set 1's: a form of a later set takes a staged performer onto the field
-    // from its set on, and the performer keeps its row (and spot) in the sets before.
+    // A staging row seats its own; the rows' layout carries them along.
+    if (BullPen::IsPenFormName(GetName())) {
+        return SeatGroup(group);
+    }
     int formSet = 1;
     int formSubset = 0;
     int number = 0;
-    const bool firstSet = !ParseFormName(GetName(), formSet, formSubset, number) || formSet <= 1;
+    ParseFormName(GetName(), formSet, formSubset, number);
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    const PerformerListSingleton::StagingLeavers leavers = performers->LeaveStagingArea(group, formSet, formSubset);
+    const int count = SeatGroup(group);
+    performers->CarryStagingLeavers(leavers);
+    return count;
+}
+
+int Form::SeatGroup(Group& group) {
+    _groupDotIndices.clear();
+    _groupIndicesValid = true;
+    const int count = group.GetCount();
     for (int i = 0; i < count; ++i) {
         if (std::shared_ptr<Performer> performer = group.GetPerformerAt(i)) {
-            // A performer taken from the staging area leaves its row there, which then closes up.
-            std::string penForm;
-            if (firstSet && performer->IsInBullPen(penForm) && penForm != GetName() &&
-                GetName().rfind("BullPen ", 0) != 0) {
-                PerformerFormLinks::Get().RemoveFromBullPenForm(penForm, performer->GetName());
-                leftPen = true;
-            }
             performer->SetFormW(GetName());
         }
-    }
-    if (leftPen) {
-        PerformerFormLinks::Get().TidyBullPen();
     }
     return count;
 }

@@ -60,7 +60,10 @@ public:
     virtual void AddToExtents(Extents& box) const = 0;
     virtual std::shared_ptr<Form> Clone() const = 0;
     virtual int GetDotCount() const { return static_cast<int>(_dotList.size()); }
-    virtual int InsertGroup(Group& group);
+    // Seats the group's performers on the form's dots. Staged performers leave the staging area
+    // by the performer list's one rule for the form's set and subset, and the later places they
+    // waited at follow them to their dots.
+    int InsertGroup(Group& group);
     // InsertGroup with the open move of the group (may be null) given the form as it was before
     // and the dots taken, so that one undo covers both.
     void InsertGroupRecorded(PerformerGroup& group, EditRecorder::OpenMove* move);
@@ -174,6 +177,8 @@ public:
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 protected:
+    // Each kind's seating of the group on its dots; this base only gives each member the form.
+    virtual int SeatGroup(Group& group);
     // A new dot owned by this form, at the point.
     Dot* prv_NewDot(const VECTOR3& point);
     bool prv_IsHeld(int index) const;
@@ -294,7 +299,7 @@ BOOST_CLASS_TRACKING(Form, boost::serialization::track_never)
 
 template <class Kind>
 int Form::prv_InsertIntoLineOf(Kind& kind, Group& group, bool intoFreeDotsWhenEmpty) {
-    const int count = Form::InsertGroup(group);
+    const int count = Form::SeatGroup(group);
     kind.SetLock(LOCK_COUNT, true);
     kind.SetLock(LOCK_INTERVAL, false);
     prv_InsertIntoRange(group, intoFreeDotsWhenEmpty);

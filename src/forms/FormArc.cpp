@@ -106,7 +106,7 @@ void FormArc::AddFirstDot(const VECTOR3& /*point*/) {
 
 void FormArc::RemoveEmptyDots() { prv_RemoveEmptyDotsOf(*this); }
 
-int FormArc::InsertGroup(Group& group) { return prv_InsertIntoLineOf(*this, group, true); }
+int FormArc::SeatGroup(Group& group) { return prv_InsertIntoLineOf(*this, group, true); }
 
 void FormArc::prv_UpdateCentreAndSweep() {
     const VECTOR2 start = _points[POINT_START];

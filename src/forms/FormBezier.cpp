@@ -93,7 +93,7 @@ void FormBezier::AddFirstDot(const VECTOR3& /*point*/) { prv_AddFirstDotAtStart(
 
 void FormBezier::RemoveEmptyDots() { prv_RemoveEmptyDotsOf(*this); }
 
-int FormBezier::InsertGroup(Group& group) { return prv_InsertIntoLineOf(*this, group, false); }
+int FormBezier::SeatGroup(Group& group) { return prv_InsertIntoLineOf(*this, group, false); }
 
 void FormBezier::MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) {
     if (pickRecord.size() < 3) {

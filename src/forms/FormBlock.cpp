@@ -232,8 +232,8 @@ void FormBlock::Flip(int axis, const VECTOR3* centre) {
     UpdateWidgets(true);
 }
 
-int FormBlock::InsertGroup(Group& group) {
-    const int count = Form::InsertGroup(group);
+int FormBlock::SeatGroup(Group& group) {
+    const int count = Form::SeatGroup(group);
     SetLock(LOCK_COUNT, true);
     SetLock(LOCK_INTERVAL, false);
     prv_InsertIntoRange(group, false);

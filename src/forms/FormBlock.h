@@ -22,7 +22,6 @@ public:
     void AddToExtents(Extents& box) const override;
     std::shared_ptr<Form> Clone() const override;
     int GetDotCount() const override { return _dotCount; }
-    int InsertGroup(Group& group) override;
     void MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) override;
     void HandlePick(unsigned int nameCount, const std::vector<int>& pickRecord) override;
     void UpdateWidgets(bool recentre) override;
@@ -93,6 +92,9 @@ public:
         _dotCount = static_cast<int>(_dotList.size());
     }
     BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+protected:
+    int SeatGroup(Group& group) override;
 
 private:
     // Every node and the control points of the curved segments, edited in place.

@@ -130,8 +130,8 @@ VECTOR3 FormCircle::SnapToDots(const VECTOR3& point, int n) {
     return nearest;
 }
 
-int FormCircle::InsertGroup(Group& group) {
-    const int count = Form::InsertGroup(group);
+int FormCircle::SeatGroup(Group& group) {
+    const int count = Form::SeatGroup(group);
     SetLock(LOCK_COUNT, true);
     SetLock(LOCK_INTERVAL, false);
     int index = std::clamp(_selectionFirst, 0, std::max(static_cast<int>(_dotList.size()) - 1, 0));

@@ -24,7 +24,6 @@ public:
     void AddToExtents(Extents& box) const override;
     std::shared_ptr<Form> Clone() const override;
     int GetDotCount() const override { return _dotCount; }
-    int InsertGroup(Group& group) override;
     void MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) override;
     void UpdateWidgets(bool recentre) override;
     void Rotate(double degrees) override;
@@ -60,6 +59,9 @@ public:
     template <class Archive>
     void load(Archive& ar, const unsigned int /*version*/);
     BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+protected:
+    int SeatGroup(Group& group) override;
 
 private:
     void prv_Rederive();

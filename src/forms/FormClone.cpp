@@ -134,8 +134,8 @@ void FormClone::AddFirstDot(const VECTOR3& /*point*/) { prv_AddFirstDotAtStart(_
 
 void FormClone::RemoveEmptyDots() {}
 
-int FormClone::InsertGroup(Group& group) {
-    const int count = Form::InsertGroup(group);
+int FormClone::SeatGroup(Group& group) {
+    const int count = Form::SeatGroup(group);
     prv_InsertIntoRange(group, false);
     Deselect();
     MoveAllPerformers();

@@ -116,7 +116,7 @@ void FormLine::AddFirstDot(const VECTOR3& /*point*/) {
 
 void FormLine::RemoveEmptyDots() { prv_RemoveEmptyDotsOf(*this); }
 
-int FormLine::InsertGroup(Group& group) { return prv_InsertIntoLineOf(*this, group, true); }
+int FormLine::SeatGroup(Group& group) { return prv_InsertIntoLineOf(*this, group, true); }
 
 void FormLine::MovePickedPoint(double x, double y, int /*nameCount*/, const std::vector<int>& pickRecord) {
     if (pickRecord.size() < 3) {

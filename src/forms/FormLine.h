@@ -23,7 +23,6 @@ public:
     void AddToExtents(Extents& box) const override;
     std::shared_ptr<Form> Clone() const override;
     int GetDotCount() const override { return _dotCount; }
-    int InsertGroup(Group& group) override;
     void MovePickedPoint(double x, double y, int nameCount, const std::vector<int>& pickRecord) override;
     void UpdateWidgets(bool recentre) override;
     void Rotate(double degrees) override;
@@ -62,6 +61,9 @@ public:
         ar >> boost::serialization::base_object<Form>(*this);
     }
     BOOST_SERIALIZATION_SPLIT_MEMBER()
+
+protected:
+    int SeatGroup(Group& group) override;
 
 private:
     // After a geometry change: the length, count or interval gives way by the locks.

@@ -237,15 +237,18 @@ bool Performer::IsInBullPenAt(int set, int subset) const {
 
 bool Performer::StandsOnFirstSpotIn(int set) const { return prv_StandsOnFirstSpot(set, 0); }
 
-std::vector<int> Performer::GetLaterSetsOnFirstSpot() const {
-    std::vector<int> sets;
-    const int count = PerformerSets()->GetNumberOfSets();
-    for (int set = 2; set <= count; ++set) {
-        if (StandsOnFirstSpotIn(set)) {
-            sets.push_back(set);
+std::vector<std::pair<int, int>> Performer::GetLaterPlacesOnFirstSpot() const {
+    std::vector<std::pair<int, int>> places;
+    const int count = std::min(PerformerSets()->GetNumberOfSets(), static_cast<int>(_setData.size()));
+    for (int set = 1; set <= count; ++set) {
+        const int last = _setData[set - 1]->GetMotionControl()->GetLastSubset(nullptr);
+        for (int subset = set == 1 ? 1 : 0; subset <= last; ++subset) {
+            if ((subset == 0 || HasSubset(set, subset)) && prv_StandsOnFirstSpot(set, subset)) {
+                places.emplace_back(set, subset);
+            }
         }
     }
-    return sets;
+    return places;
 }
 
 bool Performer::prv_StandsOnFirstSpot(int set, int subset) const {

@@ -25,6 +25,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Bezier;
@@ -71,8 +72,9 @@ public:
     bool IsInBullPenAt(int set, int subset) const;
     // In that set the performer still stands on its spot of set 1, with no form of that set.
     bool StandsOnFirstSpotIn(int set) const;
-    // The later sets in which it stands so.
-    std::vector<int> GetLaterSetsOnFirstSpot() const;
+    // Every later set and subset record (set 1's subsets, then each later set's start and
+    // subsets) in which it stands so: where it waits besides set 1's start.
+    std::vector<std::pair<int, int>> GetLaterPlacesOnFirstSpot() const;
     bool IsOnForm(std::string formName) const;
     bool IsSelected() const;
     bool IsDisplayed() const { return _shown && _shownByList; }

@@ -52,35 +52,6 @@ void PerformerListSingleton::prv_ClickPath(int set, const std::shared_ptr<Perfor
     EditRecorder::Get().RecordPathChange(currentSet, subset, &changed);
 }
 
-void PerformerListSingleton::prv_NoteLeavingStagingArea(int set, int subset) {
-    _leavingStagingArea.clear();
-    if (set != 1 || subset != 0) {
-        return;
-    }
-    std::string row;
-    for (int i = 0; i < _selection.GetCount(); ++i) {
-        const std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i);
-        if (performer && performer->IsInBullPen(row)) {
-            _leavingStagingArea.emplace_back(performer->GetName(), performer->GetLaterSetsOnFirstSpot());
-        }
-    }
-}
-
-// A performer taken out of the staging area in set 1 has entered the drill: the later sets in
-// which it waited on its staging spot put it where set 1 does, until it is moved there.
-void PerformerListSingleton::prv_CarryLeaversAlong() {
-    std::string row;
-    for (const auto& [name, laterSets] : _leavingStagingArea) {
-        const std::shared_ptr<Performer> performer = GetPerformerByName(name);
-        if (!performer || performer->IsInBullPen(row)) {
-            continue;
-        }
-        for (int set : laterSets) {
-            performer->CopyPosition(1, 0, set, 0);
-        }
-    }
-}
-
 bool PerformerListSingleton::ProcessMouseHits(int count, const int* names) {
     int set = 1;
     int subset = 0;
@@ -160,7 +131,8 @@ bool PerformerListSingleton::ProcessMouseHits(int count, const int* names) {
         default:
             break;
     }
-    prv_NoteLeavingStagingArea(set, subset);
+    // Whoever this drag takes out of the staging area is noted by its first step.
+    _leavingStagingArea.clear();
     RefreshLargestStep();
     return true;
 }
@@ -192,6 +164,9 @@ void PerformerListSingleton::MouseInput(double x, double y) {
             DrillListener::ShowReadout(DrillListener::Readout::Scale, _rotateWidget.GetAngleText());
             break;
         case cdz::kPickExpandWidget:
+            // Out of the staging area before the first step scales them, while their places
+            // there can still be told by their staging spot.
+            MoveSelectionBy(VECTOR3());
             ScaleSelection(FieldView::Get().SnapToGrid(point), h);
             MoveSelectionBy(VECTOR3());
             UpdateSelectionBounds(false, true);
@@ -220,7 +195,7 @@ void PerformerListSingleton::MouseInput(double x, double y) {
         default:
             break;
     }
-    prv_CarryLeaversAlong();
+    CarryStagingLeavers(_leavingStagingArea);
     RefreshLargestStep();
 }
 
@@ -234,7 +209,7 @@ void PerformerListSingleton::EndMouseInput() {
         EndScale();
     }
     // Let go over a form, they took its dots after the last drag step.
-    prv_CarryLeaversAlong();
+    CarryStagingLeavers(_leavingStagingArea);
     _leavingStagingArea.clear();
     _mouseHits.clear();
     RefreshLargestStep();
@@ -318,19 +293,16 @@ void PerformerListSingleton::MoveSelectionBy(const VECTOR3& offset) {
     }
     int subset = 0;
     const int set = PerformerSets()->GetCurrentSet(&subset);
-    // A drag noted its performers at the press; a move of its own notes them now.
-    const bool ownMove = _mouseHits.empty();
-    if (ownMove) {
-        prv_NoteLeavingStagingArea(set, subset);
-    }
-    ReleaseFromBullPen(&_selection, set, subset);
+    // A drag keeps those who left the staging area for its later steps; a move of its own not.
+    const StagingLeavers leaving = ReleaseFromBullPen(&_selection, set, subset);
+    _leavingStagingArea.insert(_leavingStagingArea.end(), leaving.begin(), leaving.end());
     for (int i = 0; i < _selection.GetCount(); ++i) {
         if (std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i)) {
             performer->OffsetPosition(offset, set, subset);
         }
     }
-    if (ownMove) {
-        prv_CarryLeaversAlong();
+    CarryStagingLeavers(_leavingStagingArea);
+    if (_mouseHits.empty()) {
         _leavingStagingArea.clear();
     }
     _rotateWidget.MoveBy(offset);

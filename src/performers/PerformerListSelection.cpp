@@ -140,6 +140,13 @@ void PerformerListSingleton::PastePerformerPositions(int set, int subset) {
     sets->SetCurrentSetAndSubset(set, subset, 0);
     DrillListener::Notify([](DrillListener& listener) { listener.OnRefreshViews(); });
     RecordSelectionMove();
+    PerformerGroup pasted("", false, false);
+    for (const auto& [name, copy] : _positionClipboard) {
+        if (std::shared_ptr<Performer> performer = GetPerformerByName(name)) {
+            pasted.Add(performer);
+        }
+    }
+    const StagingLeavers leavers = LeaveStagingArea(pasted, set, subset);
     for (const auto& [name, copy] : _positionClipboard) {
         std::shared_ptr<Performer> performer = GetPerformerByName(name);
         if (!performer) {
@@ -154,6 +161,7 @@ void PerformerListSingleton::PastePerformerPositions(int set, int subset) {
         performer->SetLabelVector(copy.labelDirection, copy.labelLength, set, subset);
         performer->UpdateCurrentPosition(set, 0);
     }
+    CarryStagingLeavers(leavers);
     UpdateSelectionBounds(true, true);
     DrillListener::Notify([](DrillListener& listener) { listener.OnRefreshViews(); });
 }
@@ -482,31 +490,66 @@ void PerformerListSingleton::FlipSelection(int axis) {
         centre[2] = 0.0f;
     }
     EditRecorder::Get().RecordPerformerMove(set, subset, &flipped);
-    ReleaseFromBullPen(&flipped, set, subset);
+    const StagingLeavers leavers = ReleaseFromBullPen(&flipped, set, subset);
     for (int i = 0; i < flipped.GetCount(); ++i) {
         if (std::shared_ptr<Performer> performer = flipped.GetPerformerAt(i)) {
             performer->FlipPosition(axis, centre, set, subset);
         }
     }
+    CarryStagingLeavers(leavers);
     UpdateSelectionBounds(true, true);
     PerformerFormLinks::Get().TidyBullPen();
 }
 
-void PerformerListSingleton::ReleaseFromBullPen(PerformerGroup* group, int set, int subset) {
-    if (!group) {
-        return;
-    }
+PerformerListSingleton::StagingLeavers PerformerListSingleton::LeaveStagingArea(const Group& group, int set,
+                                                                                int subset) {
+    StagingLeavers leavers;
     prv_ResolveSetSubset(set, subset);
-    for (int i = 0; i < group->GetCount(); ++i) {
-        std::shared_ptr<Performer> performer = group->GetPerformerAt(i);
-        if (!performer) {
+    for (int i = 0; i < group.GetCount(); ++i) {
+        const std::shared_ptr<Performer> performer = group.GetPerformerAt(i);
+        std::string row;
+        if (!performer || !LeavesStagingRowAt(*performer, set, subset) || !performer->IsInBullPen(row)) {
             continue;
         }
-        // The staging rows are set 1's: a performer staged there and moved in a later set
-        // enters the field from that set on and keeps its row and spot in the sets before.
-        std::string penForm;
-        if (performer->IsInBullPen(penForm) && set == 1) {
-            PerformerFormLinks::Get().RemoveFromBullPenForm(penForm, performer->GetName());
+        // Asked while it still stands on its staging spot: where else it waits there.
+        leavers.emplace_back(performer->GetName(), performer->GetLaterPlacesOnFirstSpot());
+        PerformerFormLinks::Get().RemoveFromBullPenForm(row, performer->GetName());
+    }
+    if (!leavers.empty()) {
+        PerformerFormLinks::Get().TidyBullPen();
+    }
+    return leavers;
+}
+
+bool PerformerListSingleton::LeavesStagingRowAt(const Performer& performer, int set, int subset) {
+    std::string row;
+    return set == 1 && subset == 0 && performer.IsInBullPen(row);
+}
+
+void PerformerListSingleton::CarryStagingLeavers(const StagingLeavers& leavers) {
+    std::string row;
+    for (const auto& [name, places] : leavers) {
+        const std::shared_ptr<Performer> performer = GetPerformerByName(name);
+        if (!performer || performer->IsInBullPen(row)) {
+            continue;
+        }
+        for (const auto& [set, subset] : places) {
+            performer->CopyPosition(1, 0, set, subset);
+        }
+    }
+}
+
+PerformerListSingleton::StagingLeavers PerformerListSingleton::ReleaseFromBullPen(PerformerGroup* group, int set,
+                                                                                  int subset) {
+    if (!group) {
+        return {};
+    }
+    prv_ResolveSetSubset(set, subset);
+    StagingLeavers leavers = LeaveStagingArea(*group, set, subset);
+    for (int i = 0; i < group->GetCount(); ++i) {
+        std::shared_ptr<Performer> performer = group->GetPerformerAt(i);
+        const auto left = [&performer](const auto& leaver) { return leaver.first == performer->GetName(); };
+        if (!performer || std::any_of(leavers.begin(), leavers.end(), left)) {
             continue;
         }
         const std::string form = performer->GetFormName(set, subset);
@@ -521,6 +564,7 @@ void PerformerListSingleton::ReleaseFromBullPen(PerformerGroup* group, int set, 
         }
         performer->RemoveForm(set, subset);
     }
+    return leavers;
 }
 
 void PerformerListSingleton::RevertSelectionTo(int set, int subset, bool stepThrough) {

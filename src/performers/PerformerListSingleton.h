@@ -194,7 +194,22 @@ public:
     void RevertSelectionTo(int set, int subset, bool stepThrough);
     bool UpdateSelectionBounds(bool placeRotateHandle, bool fitSlantHandle);
     bool TallyPerformanceEvents(int set, int count, PerformanceEventCount* tally);
-    void ReleaseFromBullPen(PerformerGroup* group, int set, int subset);
+    // Staged performers who left their staging rows, each with the later sets and subsets it
+    // waited at on its staging spot.
+    using StagingLeavers = std::vector<std::pair<std::string, std::vector<std::pair<int, int>>>>;
+    // The one way out of the staging area, taken by every edit that puts performers somewhere at
+    // (set, subset): the rows are set 1's, so a staged member leaves its row only at the start of
+    // set 1, and the edit, once it placed them, carries the places they waited at along with
+    // CarryStagingLeavers. At any other set or subset a member keeps its row and its staging spot
+    // before and after, and enters the field at that subset alone. The pen is tidied.
+    StagingLeavers LeaveStagingArea(const Group& group, int set, int subset);
+    // That rule for one performer: an edit at (set, subset) takes it out of its staging row.
+    static bool LeavesStagingRowAt(const Performer& performer, int set, int subset);
+    // The later places each leaver waited at take its place at the start of set 1.
+    void CarryStagingLeavers(const StagingLeavers& leavers);
+    // Takes the members out of the staging area by that rule and off the forms they stand on at
+    // (set, subset): what a move by hand does first. Returns who left a staging row.
+    StagingLeavers ReleaseFromBullPen(PerformerGroup* group, int set, int subset);
 
     // Group builders; the caller owns the result.
     PerformerGroup* CreateAllPerformersGroup(int set, int subset);
@@ -356,10 +371,6 @@ private:
     // The performer at an index of the all-performers group of set 1 (the paths' numbering).
     std::shared_ptr<Performer> prv_PathPerformerAt(int index);
     bool prv_IsAtSubsetStart(int* set, int* subset) const;
-    // Selected performers who may leave the staging area by a move in set 1, with the later
-    // sets they wait in; once out, those sets take their new spot of set 1 with them.
-    void prv_NoteLeavingStagingArea(int set, int subset);
-    void prv_CarryLeaversAlong();
     void prv_ClickPath(int set, const std::shared_ptr<Performer>& performer, int toolSet, int toolSubset,
                        const char* failure);
 
@@ -383,8 +394,8 @@ private:
     long _highestLocatedNumber = 0;
     int _lastPerformerNumber = 0;
     std::vector<int> _mouseHits;
-    // Noted at a press (or a move of its own) by prv_NoteLeavingStagingArea.
-    std::vector<std::pair<std::string, std::vector<int>>> _leavingStagingArea;
+    // Who left the staging area during the drag under way: every step carries them along.
+    StagingLeavers _leavingStagingArea;
     std::vector<int> _hoverGroups;
     std::map<std::string, PerformerPositionCopy> _positionClipboard;
     // The selected performers' positions when a scale drag began.

@@ -48,12 +48,11 @@ void UAMovePerformer::SetAll(int set, int subset, PerformerGroup* group) {
         }
         data.labelDirection = performer->GetLabelDirection(set, subset);
         data.labelLength = performer->GetLabelLength(set, subset);
-        // Only a move in set 1 takes a performer out of its staging row.
-        std::string penForm;
-        const bool staged = set == 1 && performer->IsInBullPen(penForm);
+        // A performer this move takes out of its staging row, by the rule every edit follows.
+        const bool staged = PerformerListSingleton::LeavesStagingRowAt(*performer, set, subset);
         _tookFromPen = _tookFromPen || staged;
-        if (staged && subset == 0) {
-            data.laterSets = performer->GetLaterSetsOnFirstSpot();
+        if (staged) {
+            data.laterPlaces = performer->GetLaterPlacesOnFirstSpot();
         }
         _records[performer->GetName()] = data;
     }
@@ -136,12 +135,12 @@ void UAMovePerformer::HandleUndo() {
         }
         performer->AddSubset(_set, _subset, start);
         const VECTOR3 current = performer->GetPositionAt(_set, _subset);
-        if (data.carriesLaterSets < 0 && !data.laterSets.empty()) {
+        if (data.carriesLaterPlaces < 0 && !data.laterPlaces.empty()) {
             bool along = !(current == data.position);
-            for (int later : data.laterSets) {
-                along = along && performer->GetPositionAt(later, 0) == current;
+            for (const auto& [laterSet, laterSubset] : data.laterPlaces) {
+                along = along && performer->GetPositionAt(laterSet, laterSubset) == current;
             }
-            data.carriesLaterSets = along ? 1 : 0;
+            data.carriesLaterPlaces = along ? 1 : 0;
         }
         performer->SetFieldPosition(data.position, _set, _subset);
         if (std::shared_ptr<Form> form = sets->GetDrillSetAt(_set)->GetFormByName(data.formName)) {
@@ -156,9 +155,9 @@ void UAMovePerformer::HandleUndo() {
         performer->SetLabelVector(data.labelDirection, data.labelLength, _set, _subset);
         data.labelDirection = direction;
         data.labelLength = length;
-        if (data.carriesLaterSets == 1) {
-            for (int later : data.laterSets) {
-                performer->CopyPosition(_set, _subset, later, 0);
+        if (data.carriesLaterPlaces == 1) {
+            for (const auto& [laterSet, laterSubset] : data.laterPlaces) {
+                performer->CopyPosition(_set, _subset, laterSet, laterSubset);
             }
         }
         performer->UpdateCurrentPosition(_set, start);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Form;
@@ -28,10 +29,10 @@ public:
         // The form and dot after the move (SetNewDotData); the next step puts them back.
         std::string _newFormName;
         int newDotIndex = -1;
-        // Taken out of the staging area in set 1: the later sets it waited in, and whether the
+        // Taken out of the staging area: the later sets and subsets it waited at, and whether the
         // move took them along to its new spot (-1 until the first undo finds out).
-        std::vector<int> laterSets;
-        int carriesLaterSets = -1;
+        std::vector<std::pair<int, int>> laterPlaces;
+        int carriesLaterPlaces = -1;
     };
 
     UAMovePerformer();

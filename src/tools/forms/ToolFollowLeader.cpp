@@ -189,6 +189,8 @@ void ToolFollowLeader::SetPathToPerformers() {
         return;
     }
     const float headStart = track.GetNodePercent(n - 1);
+    PerformerListSingleton* list = PerformerListSingleton::GetInstance();
+    const PerformerListSingleton::StagingLeavers leavers = list->LeaveStagingArea(*_followers, set, subset);
     int k = 0;
     for (int i = 0; i < n; ++i) {
         std::shared_ptr<Performer> performer = _followers->GetPerformerAt(i);
@@ -220,7 +222,8 @@ void ToolFollowLeader::SetPathToPerformers() {
         performer->SetFieldPosition(end, set, subset);
         performer->UpdateCurrentPosition(set, count);
     }
-    PerformerListSingleton::GetInstance()->UpdateSelectionBounds(true, true);
+    list->CarryStagingLeavers(leavers);
+    list->UpdateSelectionBounds(true, true);
 }
 
 void ToolFollowLeader::ReverseStartPositions() {

@@ -146,7 +146,7 @@ void ToolRotatePath::PerformRotation() {
     }
     PerformerListSingleton* list = PerformerListSingleton::GetInstance();
     const int n = _performers->GetCount();
-    list->ReleaseFromBullPen(_performers, set, subset);
+    const PerformerListSingleton::StagingLeavers leavers = list->ReleaseFromBullPen(_performers, set, subset);
     for (int i = 0; i < n && !_moves.empty(); ++i) {
         std::shared_ptr<MORotate> move = _moves.front();
         _moves.erase(_moves.begin());
@@ -160,6 +160,7 @@ void ToolRotatePath::PerformRotation() {
         performer->FindMotionObjectAt(set, subset, &moveSet, &moveSubset);
         performer->SetMoveForSubset(moveSet, move, moveSubset);
     }
+    list->CarryStagingLeavers(leavers);
     if (_pendingUndo) {
         UndoSingleton::Instance()->AddAction(_pendingUndo.release());
     }
