@@ -4,13 +4,13 @@
 #include "archive/FileSetTransaction.h"
 #include "archive/RegularFile.h"
 #include "archive/SafeFileWriter.h"
+#include "archive/ScratchFolder.h"
 #include "documents/UniformArchiveContents.h"
 #include "foundation/Misc.h"
 #include "foundation/ZipListing.h"
 #include "props/Prop.h"
 #include "props/PropMulti.h"
 
-#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -313,20 +313,97 @@ wxString ExchangeArchive::ReservedEntryMessage(const wxString& entry) {
                             entry);
 }
 
-bool ExchangeArchive::AddUniqueFile(wxZipOutputStream& zip, const wxString& source, const wxString& entryName,
-                                    std::set<wxString>& added) {
-    if (!added.insert(entryName).second) {
-        return false;
+ExchangeExport::ExchangeExport(wxZipOutputStream& zip) : _zip(zip) {}
+
+ExchangeExport::~ExchangeExport() = default;
+
+wxString ExchangeExport::ScratchFile(const wxString& name, const wxString& member) {
+    if (_scratch == nullptr) {
+        _scratch = std::make_unique<cdz::files::ScratchFolder>(cdz::misc::GetUserDataDir(true));
     }
-    wxFFileInputStream in(cdz::files::RegularFile(std::string(source.fn_str())).ReleaseStream());
-    if (!in.IsOk() || !zip.PutNextEntry(entryName, wxDateTime::Now())) {
-        return false;
+    wxString why;
+    if (!_scratch->IsOk(why)) {
+        Fail(member, wxString::Format(_("no folder for the export's own files could be made in '%s': %s"),
+                                      cdz::misc::GetUserDataDir(false), why));
+        return wxString();
     }
-    zip.Write(in);
-    return in.GetLastError() == wxSTREAM_EOF || in.GetLastError() == wxSTREAM_NO_ERROR;
+    return _scratch->GetPath() + name;
 }
 
-void ExchangeArchive::AddPropFilesToZip(Prop& prop, wxZipOutputStream& zip, std::set<wxString>& added) {
+bool ExchangeExport::AddFile(const wxString& source, const wxString& entryName) {
+    if (!_added.insert(entryName).second) {
+        return true;
+    }
+    cdz::files::RegularFile file(std::string(source.fn_str()));
+    if (!file.IsOpen()) {
+        return Fail(entryName, wxString::FromUTF8(file.Error()));
+    }
+    const long long size = file.Size();
+    wxFFileInputStream in(file.ReleaseStream());
+    if (!in.IsOk() || !_zip.PutNextEntry(entryName, wxDateTime::Now())) {
+        return Fail(entryName, _("the archive could not be written"));
+    }
+    _zip.Write(in);
+    const bool read = in.GetLastError() == wxSTREAM_EOF || in.GetLastError() == wxSTREAM_NO_ERROR;
+    if (!read || in.TellI() != size) {
+        return Fail(entryName, wxString::Format(_("the file '%s' could not be read whole"), source));
+    }
+    if (!_zip.CloseEntry() || _zip.GetLastError() != wxSTREAM_NO_ERROR) {
+        return Fail(entryName, _("the archive could not be written"));
+    }
+    return true;
+}
+
+bool ExchangeExport::Fail(const wxString& member, const wxString& why) {
+    wxLogError("ExchangeExport::Fail '%s' could not be put in the archive: %s", member, why);
+    if (_member.empty()) {
+        _member = member;
+        _why = why;
+    }
+    return false;
+}
+
+wxString ExchangeExport::GetFailure() const {
+    return wxString::Format(_("'%s' could not be put in the archive: %s."), _member, _why);
+}
+
+bool ExchangeArchive::Write(const wxString& path, const std::function<void(ExchangeExport&)>& fill, wxString& error) {
+    // Written beside the archive (or the file it links to) and put in its place once whole.
+    const std::unique_ptr<cdz::files::TemporaryFile> written = cdz::files::BeginReplacing(path, error);
+    if (written == nullptr) {
+        return false;
+    }
+    {
+        wxFFileOutputStream file(wxString::FromUTF8(written->GetPath()), "wb");
+        if (!file.IsOk()) {
+            error = _("the archive could not be written");
+            return false;
+        }
+        wxZipOutputStream zip(file, -1, wxConvUTF8);
+        ExchangeExport archive(zip);
+        fill(archive);
+        const bool closed = zip.Close() && file.Close();
+        if (!archive.IsWhole()) {
+            error = archive.GetFailure();
+            return false;
+        }
+        if (!closed) {
+            error = _("the archive could not be written whole");
+            return false;
+        }
+    }
+    return written->Commit(error);
+}
+
+wxString ExchangeArchive::NotWrittenMessage(const wxString& path, const wxString& reason) {
+    wxString message = wxString(_("The archive could not be written to the file ")) + path;
+    if (!reason.empty()) {
+        message += "\n\n" + reason;
+    }
+    return message + "\n\n" + _("A file already there was left as it was.");
+}
+
+void ExchangeArchive::AddPropFilesToZip(Prop& prop, ExchangeExport& archive) {
     // Faces sharing one picture add it once.
     std::vector<wxString> sources;
     for (int k = 0; k < Prop::kFaceCount; ++k) {
@@ -344,53 +421,12 @@ void ExchangeArchive::AddPropFilesToZip(Prop& prop, wxZipOutputStream& zip, std:
         }
     }
     for (const wxString& source : sources) {
-        AddUniqueFile(zip, source, "Props/" + wxFileName(source).GetFullName(), added);
+        archive.AddFile(source, "Props/" + wxFileName(source).GetFullName());
     }
 }
 
-void ExchangeArchive::AddPropMultiFilesToZip(PropMulti& props, wxZipOutputStream& zip, std::set<wxString>& added) {
+void ExchangeArchive::AddPropMultiFilesToZip(PropMulti& props, ExchangeExport& archive) {
     for (int i = 0; i < props.GetPropCount(); ++i) {
-        AddPropFilesToZip(*props.GetProp(i), zip, added);
+        AddPropFilesToZip(*props.GetProp(i), archive);
     }
-}
-
-bool ExchangeArchive::WriteFolderArchive(const wxString& folder, const wxString& entryPrefix, const wxString& archive) {
-    wxArrayString files;
-    if (!wxDirExists(folder) || wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS) == 0) {
-        return false;
-    }
-    const wxString base = wxFileName::DirName(folder).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
-    // Written beside the archive (or the file it links to) and put in its place once whole.
-    wxString error;
-    const std::unique_ptr<cdz::files::TemporaryFile> written = cdz::files::BeginReplacing(archive, error);
-    if (written == nullptr) {
-        return false;
-    }
-    bool result = true;
-    bool closed = false;
-    {
-        wxFFileOutputStream file(wxString::FromUTF8(written->GetPath()), "wb");
-        if (!file.IsOk()) {
-            return false;
-        }
-        wxZipOutputStream zip(file);
-        std::set<wxString> added;
-        files.Sort();
-        for (const wxString& path : files) {
-            wxString relative = path.Mid(base.length());
-            relative.Replace("\\", "/");
-            result = AddUniqueFile(zip, path, entryPrefix + relative, added) && result;
-        }
-        closed = zip.Close() && file.Close();
-    }
-    return closed && written->Commit(error) && result;
-}
-
-wxString ExchangeArchive::MakeTemporaryFolder(const wxString& parent) {
-    wxString folder = wxFileName::DirName(parent).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR) + "TEMPSS";
-    while (wxDirExists(folder)) {
-        folder += "S";
-    }
-    wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
-    return folder;
 }
