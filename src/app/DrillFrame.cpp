@@ -19,6 +19,7 @@
 #include "timeline/PanelTimeline.h"
 #include "documents/DrillJson.h"
 #include "documents/ExchangeArchive.h"
+#include "documents/ExchangeExport.h"
 #include "documents/ProductionFile.h"
 #include "performers/PerformerMetadataList.h"
 #include "foundation/Clock.h"
@@ -1509,7 +1510,7 @@ void DrillFrame::OnExportShow(wxCommandEvent&) {
     const wxString archive = cdz::misc::WithExtension(path, "Cadenzia");
     wxString reason;
     if (!ExportShow(archive, reason)) {
-        PromptOver(this)->ShowMessage(ExchangeArchive::NotWrittenMessage(archive, reason), _("Cadenzia Error"),
+        PromptOver(this)->ShowMessage(ExchangeExport::NotWrittenMessage(archive, reason), _("Cadenzia Error"),
                                       wxOK | wxICON_ERROR | wxCENTRE);
         return;
     }
@@ -1551,7 +1552,7 @@ bool DrillFrame::prv_WriteExchangeArchive(const wxString& path, const char* who,
                                           const std::function<void(ExchangeExport&)>& fill, wxString& reason) {
     const ProductionSegment* current = _productionInfo.GetSegment(cdz::kCurrentSegment);
     const wxString currentDrill = current != nullptr ? current->GetFullPath() : wxString();
-    const bool written = ExchangeArchive::Write(path, fill, reason);
+    const bool written = ExchangeExport::Write(path, fill, reason);
     if (!written) {
         wxLogError("%s cannot write '%s': %s", who, path, reason);
     }

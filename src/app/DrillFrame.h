@@ -357,7 +357,7 @@ private:
     // user agrees. False when the export is called off.
     bool prv_SavedForExport();
     // What both exchange exports share: the archive written whole or not at all
-    // (ExchangeArchive::Write) and the current drill read back from its file (even a
+    // (ExchangeExport::Write) and the current drill read back from its file (even a
     // missing one, when asked). False, with why in reason, when it was not written.
     bool prv_WriteExchangeArchive(const wxString& path, const char* who, bool reloadMissingDrill,
                                   const std::function<void(ExchangeExport&)>& fill, wxString& reason);

@@ -1,6 +1,6 @@
 #include "dialogs/DialogExport.h"
 
-#include "documents/ExchangeArchive.h"
+#include "documents/ExchangeExport.h"
 
 #include "foundation/Ids.h"
 #include "foundation/ImageFile.h"
@@ -287,7 +287,7 @@ void DialogExport::OnButtonExport(wxCommandEvent&) {
     _exportDrill = selection.drill;
     wxString reason;
     if (!_frame->ExportProduction(path, selection, reason)) {
-        PromptOver(this)->ShowMessage(ExchangeArchive::NotWrittenMessage(path, reason), _("Cadenzia Error"),
+        PromptOver(this)->ShowMessage(ExchangeExport::NotWrittenMessage(path, reason), _("Cadenzia Error"),
                                       wxOK | wxICON_ERROR | wxCENTRE);
         return;
     }

@@ -4,6 +4,7 @@
 #include "archive/RegularFile.h"
 #include "archive/SafeFileWriter.h"
 #include "documents/ExchangeArchive.h"
+#include "documents/ExchangeExport.h"
 #include "documents/UniformArchiveContents.h"
 #include "foundation/Misc.h"
 #include "view/PromptOver.h"
@@ -26,7 +27,7 @@ bool Uniform::ExportUniform(const wxFileName& archive, const wxString& modelName
     target.MakeAbsolute(cdz::misc::GetUniformsDir(true));
     const wxString entryPrefix = "Uniforms/" + modelName + "/";
     const wxString folderPrefix = UniformArchiveContents::EntryName(entryPrefix + _directory + "/");
-    const bool written = ExchangeArchive::Write(
+    const bool written = ExchangeExport::Write(
         target.GetFullPath(),
         [&](ExchangeExport& zip) {
             zip.AddFile(uniFile.GetFullPath(), UniformArchiveContents::EntryName(entryPrefix + _fileName));

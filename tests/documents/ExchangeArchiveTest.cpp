@@ -1,4 +1,5 @@
 #include "documents/ExchangeArchive.h"
+#include "documents/ExchangeExport.h"
 #include "archive/ArchiveLimits.h"
 #include "archive/FileSetTransaction.h"
 #include "foundation/Misc.h"
@@ -56,7 +57,7 @@ TEST(ExchangeArchive, PropPicturesGoUnderPropsOnceAndMissingOnesAreLeftAlone) {
     const wxString archive = home + "/props.Cadenzia";
     cdz::test::LogCapture log;
     wxString error;
-    ASSERT_TRUE(ExchangeArchive::Write(
+    ASSERT_TRUE(ExchangeExport::Write(
         archive,
         [&](ExchangeExport& zip) {
             zip.AddFile(home + "/earlier.png", "Props/side.png");  // an earlier prop's side.png

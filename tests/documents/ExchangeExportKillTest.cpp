@@ -2,7 +2,7 @@
 // moments, and so is the next start that tidies up after it: after the start
 // that follows, the target is last week's archive or the whole new one, and
 // neither a temporary file nor the export's scratch folder stays.
-#include "documents/ExchangeArchive.h"
+#include "documents/ExchangeExport.h"
 #include "archive/SafeFileWriter.h"
 #include "foundation/Misc.h"
 #include "support/KillHarness.h"
@@ -53,7 +53,7 @@ TEST(ExchangeExportKill, AKilledExportLeavesLastWeeksArchiveOrTheWholeNewOneAndN
     expected.insert(expected.end(), made.begin(), made.end());
     const auto write = [&] {
         wxString error;
-        return ExchangeArchive::Write(
+        return ExchangeExport::Write(
             wxString::FromUTF8(target),
             [&](ExchangeExport& zip) {
                 for (const auto& [name, content] : copied) {

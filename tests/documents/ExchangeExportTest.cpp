@@ -1,7 +1,7 @@
 // An exchange archive takes its place only whole: the members an export makes go
 // into a private scratch folder of its own, which goes with the export, and a
 // member that cannot be put in is named while the file already there stays.
-#include "documents/ExchangeArchive.h"
+#include "documents/ExchangeExport.h"
 #include "archive/ScratchFolder.h"
 #include "foundation/Misc.h"
 #include "FileText.h"
@@ -44,7 +44,7 @@ TEST(ExchangeExport, MembersAreMadeInAPrivateFolderOfTheExportsOwnThatGoesWithIt
     std::string scratch;
     std::string inner;
     wxString error;
-    ASSERT_TRUE(ExchangeArchive::Write(
+    ASSERT_TRUE(ExchangeExport::Write(
         archive,
         [&](ExchangeExport& zip) {
             const wxString drill = zip.ScratchFile("One.drl", "Drills/One.drl");
@@ -60,7 +60,7 @@ TEST(ExchangeExport, MembersAreMadeInAPrivateFolderOfTheExportsOwnThatGoesWithIt
             EXPECT_EQ(wxFileName(zip.ScratchFile("Show.Cdz", "Drills/Show.Cdz")).GetPath().utf8_string(), scratch);
             // An export within it (a uniform's archive) gets a folder of its own.
             wxString innerError;
-            EXPECT_TRUE(ExchangeArchive::Write(
+            EXPECT_TRUE(ExchangeExport::Write(
                 wxString::FromUTF8(home + "/inner.uniform"),
                 [&](ExchangeExport& nested) {
                     inner = wxFileName(nested.ScratchFile("x", "x")).GetPath().utf8_string();
@@ -116,7 +116,7 @@ TEST(ExchangeExport, AnArchiveLackingAMemberLeavesTheFileThereAsItWasAndNamesThe
         cdz::test::WriteAll(home + "/song.mp3", "music");
         cdz::test::LogCapture log;
         wxString error;
-        EXPECT_FALSE(ExchangeArchive::Write(
+        EXPECT_FALSE(ExchangeExport::Write(
             wxString::FromUTF8(archive),
             [&](ExchangeExport& zip) {
                 EXPECT_TRUE(zip.AddFile(wxString::FromUTF8(home + "/song.mp3"), "Music/song.mp3"));

@@ -5,7 +5,7 @@
 #include "view/FrameAccess.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
-#include "documents/ExchangeArchive.h"
+#include "documents/ExchangeExport.h"
 #include "view/PromptOver.h"
 #include "models/CalCoreModelLoader.h"
 #include "view/Camera.h"
@@ -1358,7 +1358,7 @@ void ToolUEPanel::OnExportUniform(wxCommandEvent& /*event*/) {
             wxBusyCursor busy;
             wxString error;
             if (!_currentUniform->ExportUniform(wxFileName(chosen), _modelName, error)) {
-                PromptOver(this)->ShowMessage(ExchangeArchive::NotWrittenMessage(chosen, error), _("Cadenzia Error"),
+                PromptOver(this)->ShowMessage(ExchangeExport::NotWrittenMessage(chosen, error), _("Cadenzia Error"),
                                               wxOK | wxICON_ERROR | wxCENTRE);
             }
         }
