@@ -5,7 +5,6 @@
 #include "../tests/support/ZipBytes.h"
 #include "documents/DrillDocument.h"
 #include "documents/DrillJson.h"
-#include "documents/ExchangeArchive.h"
 #include "documents/ProductionFile.h"
 #include "documents/PropFile.h"
 #include "archive/TextOArchive.h"
@@ -18,7 +17,7 @@
 #include <wx/zipstrm.h>
 
 #include <fstream>
-#include <set>
+#include <utility>
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -50,9 +49,11 @@ int main(int argc, char** argv) {
     std::ofstream(std::string((out + "/FuzzEnsembleJson/ensemble.json").utf8_str())) << DrillJson::ToText(ensemble);
     wxFFileOutputStream file(out + "/FuzzExchangeArchive/show.Cadenzia");
     wxZipOutputStream zip(file);
-    std::set<wxString> added;
-    ExchangeArchive::AddUniqueFile(zip, drill, "Drills/drill.drl", added);
-    ExchangeArchive::AddUniqueFile(zip, show, "Drills/show.Cdz", added);
+    for (const auto& [source, entry] : {std::pair{drill, "Drills/drill.drl"}, std::pair{show, "Drills/show.Cdz"}}) {
+        wxFFileInputStream in(source);
+        zip.PutNextEntry(entry);
+        zip.Write(in);
+    }
     zip.PutNextDirEntry("Music");
     zip.Close();
     file.Close();

@@ -10,6 +10,7 @@
 #include "app/WebServices.h"
 #include "app/WindowPaintHold.h"
 #include "archive/FileSetTransaction.h"
+#include "archive/ScratchFolder.h"
 #include "foundation/PromptService.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/HeldKeys.h"
@@ -231,6 +232,8 @@ void Cadenzia::TidyProgramFolders() {
         cdz::misc::GetJournalsDir(true),
         {cdz::misc::GetCdzDocumentsDir(true), cdz::misc::GetUserDataDir(true), cdz::misc::GetUserCacheDir(true)},
         kTidyDepth);
+    // The scratch folders of exports that a killed program left.
+    cdz::files::RemoveAbandonedScratchFolders(cdz::misc::GetUserDataDir(true));
 }
 
 void Cadenzia::MoveContentDirectories() {

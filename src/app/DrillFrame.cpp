@@ -19,6 +19,7 @@
 #include "timeline/PanelTimeline.h"
 #include "documents/DrillJson.h"
 #include "documents/ExchangeArchive.h"
+#include "documents/ExchangeExport.h"
 #include "documents/ProductionFile.h"
 #include "performers/PerformerMetadataList.h"
 #include "foundation/Clock.h"
@@ -1340,68 +1341,63 @@ std::shared_ptr<PerformerMetadataList> DrillFrame::LoadEnsemble() {
 
 namespace {
 
-// The path of a copy of a file in the export's temporary folder (an older copy is replaced).
-wxString CopyIntoFolder(const wxString& file, const wxString& folder) {
-    const wxString copy = folder + wxFileName::GetPathSeparator() + wxFileName(file).GetFullName();
-    return wxCopyFile(file, copy, true) ? copy : wxString();
-}
-
 // A file of the documents folder joins the archive under its place there.
-void AddDocumentFile(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& path) {
-    ExchangeArchive::AddUniqueFile(zip, path, cdz::misc::RemoveDocDir(path), added);
+void AddDocumentFile(ExchangeExport& archive, const wxString& path) {
+    archive.AddFile(path, cdz::misc::RemoveDocDir(path));
 }
 
 // A prop's face images join the archive under Props (each prop of a set of them).
-void AddPropFiles(wxZipOutputStream& zip, std::set<wxString>& added, PropBase& prop) {
+void AddPropFiles(ExchangeExport& archive, PropBase& prop) {
     if (prop.IsMulti()) {
-        ExchangeArchive::AddPropMultiFilesToZip(static_cast<PropMulti&>(prop), zip, added);
+        ExchangeArchive::AddPropMultiFilesToZip(static_cast<PropMulti&>(prop), archive);
     } else {
-        ExchangeArchive::AddPropFilesToZip(static_cast<Prop&>(prop), zip, added);
+        ExchangeArchive::AddPropFilesToZip(static_cast<Prop&>(prop), archive);
     }
 }
 
 // The timeline's music link stands in for the music control's file. Given a
-// production, the drill and the production name the archive's copy from then on.
-void ExportMusic(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary,
-                 TimelineRecord& timeline, ProductionInfo* repointed) {
+// production, the drill and the production name the archive's copy from then on,
+// a place in the scratch folder: its name is all the import uses.
+void ExportMusic(ExchangeExport& archive, TimelineRecord& timeline, ProductionInfo* repointed) {
     if (!timeline.hasMusic || !wxFileExists(timeline.musicPath)) {
         return;
     }
-    const wxString copy = CopyIntoFolder(timeline.musicPath, temporary);
-    if (copy.empty()) {
+    const wxString name = wxFileName(timeline.musicPath).GetFullName();
+    const wxString member = "Music/" + name;
+    if (!archive.AddFile(timeline.musicPath, member) || repointed == nullptr) {
         return;
     }
-    ExchangeArchive::AddUniqueFile(zip, copy, "Music/" + wxFileName(copy).GetFullName(), added);
-    if (repointed != nullptr) {
+    const wxString copy = archive.ScratchFile(name, member);
+    if (!copy.empty()) {
         timeline.musicPath = copy;
         repointed->SetMusicPath(copy);
     }
 }
 
-// The production file joins the archive under Drills/; failure begins the log line when it cannot be written.
-void ExportProductionFile(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary,
-                          const ProductionInfo& production, const wxString& name, const char* failure) {
-    const wxString written = temporary + wxFileName::GetPathSeparator() + name;
+// The production file joins the archive under Drills/.
+void ExportProductionFile(ExchangeExport& archive, const ProductionInfo& production, const wxString& name) {
+    const wxString member = "Drills/" + name;
+    const wxString written = archive.ScratchFile(name, member);
     wxString error;
-    if (ProductionFile::Write(production, written, error)) {
-        ExchangeArchive::AddUniqueFile(zip, written, "Drills/" + name, added);
-    } else {
-        wxLogError("%s: %s", failure, error);
+    if (written.empty()) {
+        return;
     }
+    if (!ProductionFile::Write(production, written, error)) {
+        archive.Fail(member, error);
+        return;
+    }
+    archive.AddFile(written, member);
 }
 
 // The field's floor image and canvas file join the archive under Canvases, and the
 // field names them there; a field without an existing canvas file stays inline.
-void ExportFieldFiles(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary) {
+void ExportFieldFiles(ExchangeExport& archive) {
     FieldSettings& field = FieldView::Get().GetFieldSettings();
     const wxString separator = wxFileName::GetPathSeparator();
     const wxString floor = field.GetFloorTextureName();
     if (!floor.empty() && wxFileExists(floor)) {
         const wxString name = wxFileName(floor).GetFullName();
-        const wxString copy = CopyIntoFolder(floor, temporary);
-        if (copy.empty() || !ExchangeArchive::AddUniqueFile(zip, copy, "Canvases/" + name, added)) {
-            wxLogError("DrillFrame::OnExportShow: Adding canvas image failed. image=%s", floor);
-        }
+        archive.AddFile(floor, "Canvases/" + name);
         field.SetFloorTextureName("Canvases" + separator + name);
     } else {
         field.SetFloorTextureName(wxEmptyString);
@@ -1409,11 +1405,15 @@ void ExportFieldFiles(wxZipOutputStream& zip, std::set<wxString>& added, const w
     const wxString canvas = field.GetCanvasName();
     if (canvas != DrillDocument::kNoCanvas && wxFileExists(canvas)) {
         const wxString name = wxFileName(canvas).GetFullName();
-        const wxString written = temporary + separator + name;
+        const wxString member = "Canvases/" + name;
+        const wxString written = archive.ScratchFile(name, member);
         wxString error;
-        const bool ok = Gui::Instance()->WriteField(written, error);
-        if (!ok || !ExchangeArchive::AddUniqueFile(zip, written, "Canvases/" + name, added)) {
-            wxLogError("DrillFrame::OnExportShow: Adding canvas failed. canvas=%s %s", canvas, error);
+        if (!written.empty()) {
+            if (Gui::Instance()->WriteField(written, error)) {
+                archive.AddFile(written, member);
+            } else {
+                archive.Fail(member, error);
+            }
         }
         field.SetCanvasName("Canvases" + separator + name);
     } else {
@@ -1423,20 +1423,20 @@ void ExportFieldFiles(wxZipOutputStream& zip, std::set<wxString>& added, const w
 
 // The face images of every carried prop join the archive under Props, and the
 // faces name them there.
-void ExportPropFiles(wxZipOutputStream& zip, std::set<wxString>& added) {
+void ExportPropFiles(ExchangeExport& archive) {
     const auto carriers = PerformerListSingleton::GetInstance()->CreatePropsGroup();
     for (int i = 0; i < carriers->GetCount(); ++i) {
         const std::shared_ptr<Performer> performer = carriers->GetPerformerAt(i);
         PropBase* prop = performer != nullptr ? performer->GetProp() : nullptr;
         if (prop != nullptr) {
-            AddPropFiles(zip, added, *prop);
+            AddPropFiles(archive, *prop);
         }
     }
 }
 
 // Flags and drum sets: the ones the drill names are loaded first, then every one
 // loaded goes into the archive under its place in the documents folder.
-void ExportEquipment(wxZipOutputStream& zip, std::set<wxString>& added) {
+void ExportEquipment(ExchangeExport& archive) {
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     FlagSingleton* flags = FlagSingleton::Instance();
     for (const wxString& name : performers->GetUsedFlagNames()) flags->GetLoadedFlag(name);
@@ -1445,7 +1445,7 @@ void ExportEquipment(wxZipOutputStream& zip, std::set<wxString>& added) {
         if (flag == nullptr) {
             wxLogWarning("DrillFrame::OnExportShow: flagProfile(%i) doesn't exist", k);
         } else if (flag->IsLoaded()) {
-            AddDocumentFile(zip, added, flag->GetFileName().GetFullPath());
+            AddDocumentFile(archive, flag->GetFileName().GetFullPath());
         }
     }
     DrumSetSingleton* drums = DrumSetSingleton::Instance();
@@ -1457,29 +1457,32 @@ void ExportEquipment(wxZipOutputStream& zip, std::set<wxString>& added) {
         if (drumSet == nullptr) {
             wxLogError("DrillFrame::OnExportShow: drumSetProfile(%i) doesn't exist", k);
         } else if (drumSet->IsLoaded()) {
-            AddDocumentFile(zip, added, drumSet->GetFileName().GetFullPath());
+            AddDocumentFile(archive, drumSet->GetFileName().GetFullPath());
         }
     }
 }
 
 // Every uniform in use goes in as its uniform archive under Uniforms/<model>/
-// (the archive is made in the temporary folder).
-void ExportUniformArchive(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary,
-                          const Uniform& uniform, const wxString& model) {
+// (the archive is made in the export's scratch folder).
+void ExportUniformArchive(ExchangeExport& archive, const Uniform& uniform, const wxString& model) {
     const wxString stem = wxFileName(uniform.GetFileNameText()).GetName();
     if (stem.empty()) {
         return;
     }
-    const wxString archive = temporary + wxFileName::GetPathSeparator() + stem + ".uniform";
-    uniform.ExportUniform(wxFileName(archive), model);
-    if (wxFileExists(archive)) {
-        ExchangeArchive::AddUniqueFile(zip, archive, "Uniforms/" + model + "/" + stem + ".uniform", added);
-    } else {
-        wxLogError("DrillFrame::OnExportShow: the uniform '%s' could not be packed", uniform.GetName());
+    const wxString member = "Uniforms/" + model + "/" + stem + ".uniform";
+    const wxString packed = archive.ScratchFile(stem + ".uniform", member);
+    wxString error;
+    if (packed.empty()) {
+        return;
     }
+    if (!uniform.ExportUniform(wxFileName(packed), model, error)) {
+        archive.Fail(member, error);
+        return;
+    }
+    archive.AddFile(packed, member);
 }
 
-void ExportUniforms(wxZipOutputStream& zip, std::set<wxString>& added, const wxString& temporary) {
+void ExportUniforms(ExchangeExport& archive) {
     const auto used = PerformerListSingleton::GetInstance()->FindAllUsedUniforms();
     ModelControl* models = ModelControl::HasInstance() ? ModelControl::Instance() : nullptr;
     for (const auto& [fileText, modelText] : *used) {
@@ -1487,7 +1490,7 @@ void ExportUniforms(wxZipOutputStream& zip, std::set<wxString>& added, const wxS
         ModelGroup* group = models != nullptr ? models->GetModelGroup(model) : nullptr;
         const Uniform* uniform = group != nullptr ? group->GetUniformByDirectory(wxString::FromUTF8(fileText)) : nullptr;
         if (uniform != nullptr) {
-            ExportUniformArchive(zip, added, temporary, *uniform, model);
+            ExportUniformArchive(archive, *uniform, model);
         }
     }
 }
@@ -1505,9 +1508,10 @@ void DrillFrame::OnExportShow(wxCommandEvent&) {
         return;
     }
     const wxString archive = cdz::misc::WithExtension(path, "Cadenzia");
-    if (!ExportShow(archive)) {
-        PromptOver(this)->ShowMessage(wxString(_("The archive could not be written to the file ")) + archive,
-                                      _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE);
+    wxString reason;
+    if (!ExportShow(archive, reason)) {
+        PromptOver(this)->ShowMessage(ExchangeExport::NotWrittenMessage(archive, reason), _("Cadenzia Error"),
+                                      wxOK | wxICON_ERROR | wxCENTRE);
         return;
     }
     PromptOver(this)->ShowMessage(
@@ -1545,32 +1549,13 @@ void DrillFrame::OnExportProduction(wxCommandEvent&) {
 }
 
 bool DrillFrame::prv_WriteExchangeArchive(const wxString& path, const char* who, bool reloadMissingDrill,
-                                          const ExportFiller& fill) {
-    // Written beside the archive (or the file it links to) and put in its place once whole.
-    // A name that cannot be written (a link leading nowhere, a folder the program may not
-    // write) is refused before anything is made.
-    wxString error;
-    const std::unique_ptr<cdz::files::TemporaryFile> archive = cdz::files::BeginReplacing(path, error);
-    if (archive == nullptr) {
-        wxLogError("%s cannot write '%s': %s", who, path, error);
-        return false;
-    }
-    bool written = false;
-    const wxString temporary = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
+                                          const std::function<void(ExchangeExport&)>& fill, wxString& reason) {
     const ProductionSegment* current = _productionInfo.GetSegment(cdz::kCurrentSegment);
     const wxString currentDrill = current != nullptr ? current->GetFullPath() : wxString();
-    {
-        wxFFileOutputStream file(wxString::FromUTF8(archive->GetPath()), "wb");
-        wxZipOutputStream zip(file);
-        std::set<wxString> added;
-        fill(zip, added, temporary);
-        written = zip.Close() && file.Close();
+    const bool written = ExchangeExport::Write(path, fill, reason);
+    if (!written) {
+        wxLogError("%s cannot write '%s': %s", who, path, reason);
     }
-    if (!written || !archive->Commit(error)) {
-        wxLogError("%s cannot write '%s': %s", who, path, error);
-        written = false;
-    }
-    wxFileName::Rmdir(temporary, wxPATH_RMDIR_RECURSIVE);
     // The export pointed the document at the archive's places: the drill comes back from its file.
     if (!currentDrill.empty() && (reloadMissingDrill || wxFileExists(currentDrill))) {
         Load(currentDrill, false);
@@ -1578,113 +1563,125 @@ bool DrillFrame::prv_WriteExchangeArchive(const wxString& path, const char* who,
     return written;
 }
 
-bool DrillFrame::ExportShow(const wxString& path) {
+bool DrillFrame::ExportShow(const wxString& path, wxString& reason) {
     const wxFileName production(_productionInfo.GetProductionPath());
     const wxString separator = wxFileName::GetPathSeparator();
     // The walk below has replaced the document: it is loaded back even when its file is gone.
-    return prv_WriteExchangeArchive(path, "DrillFrame::OnExportShow", true, [&](wxZipOutputStream& zip,
-                                                                                 std::set<wxString>& added,
-                                                                                 const wxString& temporary) {
-        // The segments are walked from a copy: each load replaces the production.
-        const ProductionInfo show = _productionInfo;
-        for (int i = 0; i < show.GetSegmentCount(); ++i) {
-            const ProductionSegment* segment = show.GetSegment(i);
-            const wxString drill = segment->GetDirectory() + separator + segment->GetFilename();
-            wxLogStatus("DrillFrame::OnExportShow: i=%i, segmentPath=%s", i, drill);
-            if (!wxFileExists(drill)) {
-                continue;
+    return prv_WriteExchangeArchive(
+        path, "DrillFrame::OnExportShow", true,
+        [&](ExchangeExport& archive) {
+            // The segments are walked from a copy: each load replaces the production.
+            const ProductionInfo show = _productionInfo;
+            for (int i = 0; i < show.GetSegmentCount() && archive.IsWhole(); ++i) {
+                const ProductionSegment* segment = show.GetSegment(i);
+                // A segment that names no drill file has none to carry.
+                if (segment->GetFilename().empty()) {
+                    continue;
+                }
+                const wxString drill = segment->GetDirectory() + separator + segment->GetFilename();
+                wxLogStatus("DrillFrame::OnExportShow: i=%i, segmentPath=%s", i, drill);
+                const wxString member = "Drills/" + segment->GetFilename();
+                if (!wxFileExists(drill)) {
+                    archive.Fail(member,
+                                 wxString::Format(_("the drill file '%s' of segment %d does not exist"), drill, i + 1));
+                    break;
+                }
+                if (!Load(drill, false)) {
+                    archive.Fail(member, wxString::Format(_("the drill file '%s' of segment %d could not be read"),
+                                                          drill, i + 1));
+                    break;
+                }
+                _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
+                ExportFieldFiles(archive);
+                ExportPropFiles(archive);
+                ExportEquipment(archive);
+                ExportMusic(archive, _timelineRecord, &_productionInfo);
+                ExportUniforms(archive);
+                WriteDrillToExportFolder(archive);
             }
-            Load(drill, false);
-            _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
-            ExportFieldFiles(zip, added, temporary);
-            ExportPropFiles(zip, added);
-            ExportEquipment(zip, added);
-            ExportMusic(zip, added, temporary, _timelineRecord, &_productionInfo);
-            ExportUniforms(zip, added, temporary);
-            WriteDrillToExportFolder(zip, added);
-        }
-        _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
-        ExportProductionFile(zip, added, temporary, _productionInfo, production.GetFullName(),
-                             "DrillFrame::OnExportShow could not write the show file");
-    });
+            if (archive.IsWhole()) {
+                _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
+                ExportProductionFile(archive, _productionInfo, production.GetFullName());
+            }
+        },
+        reason);
 }
 
-bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& selection) {
+bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& selection, wxString& reason) {
     const wxFileName production(_productionInfo.GetProductionPath());
     const wxString separator = wxFileName::GetPathSeparator();
-    return prv_WriteExchangeArchive(path, "DialogExport::OnButtonExport", false, [&](wxZipOutputStream& zip,
-                                                                                      std::set<wxString>& added,
-                                                                                      const wxString& temporary) {
-        if (selection.drill) {
-            _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
-        }
-        if (selection.canvas) {
-            ExportFieldFiles(zip, added, temporary);
-        }
-        PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
-        for (const wxString& name : selection.propCarriers) {
-            const auto performer = performers->GetPerformerByName(name.utf8_string());
-            PropBase* prop = performer != nullptr ? performer->GetProp() : nullptr;
-            if (prop != nullptr) {
-                AddPropFiles(zip, added, *prop);
+    return prv_WriteExchangeArchive(
+        path, "DialogExport::OnButtonExport", false,
+        [&](ExchangeExport& archive) {
+            if (selection.drill) {
+                _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
             }
-        }
-        for (const wxString& name : selection.flags) {
-            const Flag* flag = FlagSingleton::Instance()->GetLoadedFlag(name);
-            if (flag != nullptr && flag->IsLoaded()) {
-                AddDocumentFile(zip, added, flag->GetFileName().GetFullPath());
+            if (selection.canvas) {
+                ExportFieldFiles(archive);
             }
-        }
-        for (const wxString& name : selection.drumSets) {
-            const DrumSet* drumSet = DrumSetSingleton::Instance()->GetLoadedDrumSet(name);
-            if (drumSet == nullptr) {
-                wxLogWarning("DialogExport::Export: drumSetProfile(%s) doesn't exist", name);
-            } else if (drumSet->IsLoaded()) {
-                AddDocumentFile(zip, added, drumSet->GetFileName().GetFullPath());
-            }
-        }
-        if (selection.music) {
-            ExportMusic(zip, added, temporary, _timelineRecord, selection.drill ? &_productionInfo : nullptr);
-        }
-        ModelControl* models = ModelControl::HasInstance() ? ModelControl::Instance() : nullptr;
-        for (const auto& [model, uniform] : selection.uniforms) {
-            ModelGroup* group = models != nullptr ? models->GetModelGroup(model) : nullptr;
-            const Uniform* active = group != nullptr ? group->GetUniform(uniform) : nullptr;
-            if (active != nullptr) {
-                ExportUniformArchive(zip, added, temporary, *active, model);
-            }
-        }
-        if (selection.drill) {
-            WriteDrillToExportFolder(zip, added);
-            // The production goes in reduced to the drill being exported.
-            ProductionInfo reduced = _productionInfo;
-            for (int i = reduced.GetSegmentCount() - 1; i >= 0; --i) {
-                if (i != reduced.GetCurrentSegment()) {
-                    reduced.DeleteSegment(i);
+            PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+            for (const wxString& name : selection.propCarriers) {
+                const auto performer = performers->GetPerformerByName(name.utf8_string());
+                PropBase* prop = performer != nullptr ? performer->GetProp() : nullptr;
+                if (prop != nullptr) {
+                    AddPropFiles(archive, *prop);
                 }
             }
-            ExportProductionFile(zip, added, temporary, reduced, production.GetFullName(),
-                                 "DialogExport::OnButtonExport could not write the production file");
-        }
-    });
+            for (const wxString& name : selection.flags) {
+                const Flag* flag = FlagSingleton::Instance()->GetLoadedFlag(name);
+                if (flag != nullptr && flag->IsLoaded()) {
+                    AddDocumentFile(archive, flag->GetFileName().GetFullPath());
+                }
+            }
+            for (const wxString& name : selection.drumSets) {
+                const DrumSet* drumSet = DrumSetSingleton::Instance()->GetLoadedDrumSet(name);
+                if (drumSet == nullptr) {
+                    wxLogWarning("DialogExport::Export: drumSetProfile(%s) doesn't exist", name);
+                } else if (drumSet->IsLoaded()) {
+                    AddDocumentFile(archive, drumSet->GetFileName().GetFullPath());
+                }
+            }
+            if (selection.music) {
+                ExportMusic(archive, _timelineRecord, selection.drill ? &_productionInfo : nullptr);
+            }
+            ModelControl* models = ModelControl::HasInstance() ? ModelControl::Instance() : nullptr;
+            for (const auto& [model, uniform] : selection.uniforms) {
+                ModelGroup* group = models != nullptr ? models->GetModelGroup(model) : nullptr;
+                const Uniform* active = group != nullptr ? group->GetUniform(uniform) : nullptr;
+                if (active != nullptr) {
+                    ExportUniformArchive(archive, *active, model);
+                }
+            }
+            if (selection.drill && WriteDrillToExportFolder(archive)) {
+                // The production goes in reduced to the drill being exported.
+                ProductionInfo reduced = _productionInfo;
+                for (int i = reduced.GetSegmentCount() - 1; i >= 0; --i) {
+                    if (i != reduced.GetCurrentSegment()) {
+                        reduced.DeleteSegment(i);
+                    }
+                }
+                ExportProductionFile(archive, reduced, production.GetFullName());
+            }
+        },
+        reason);
 }
 
-bool DrillFrame::WriteDrillToExportFolder(wxZipOutputStream& zip, std::set<wxString>& added) {
-    const wxString folder = ExchangeArchive::MakeTemporaryFolder(cdz::misc::GetUserDataDir(true));
+bool DrillFrame::WriteDrillToExportFolder(ExchangeExport& archive) {
     ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment);
     const wxString name = segment != nullptr ? wxFileName(segment->GetFullPath()).GetFullName() : wxString("Drill.drl");
     if (segment != nullptr) {
         segment->SetDirectory("Drills");
     }
-    const wxString drill = folder + wxFileName::GetPathSeparator() + name;
-    wxString error;
-    if (_document.WriteFile(drill, error)) {
-        ExchangeArchive::AddUniqueFile(zip, drill, "Drills/" + name, added);
-    } else {
-        wxLogError("DrillFrame::WriteDrillToExportFolder could not write '%s': %s", drill, error);
+    const wxString member = "Drills/" + name;
+    const wxString drill = archive.ScratchFile(name, member);
+    if (drill.empty()) {
+        return false;
     }
-    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
-    return true;
+    wxString error;
+    if (!_document.WriteFile(drill, error)) {
+        return archive.Fail(member, error);
+    }
+    return archive.AddFile(drill, member);
 }
 
 void DrillFrame::prv_LeaveDocument(bool closeTool) {

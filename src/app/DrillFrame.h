@@ -31,7 +31,7 @@ class wxMenu;
 class wxTranslationHelper;
 class wxMenuBar;
 class PerformerMetadataList;
-class wxZipOutputStream;
+class ExchangeExport;
 struct ExportSelection;
 class PerformerListSingleton;
 class ToolSingleton;
@@ -263,13 +263,16 @@ public:
     // Exchange archives.
     void OnExportShow(wxCommandEvent& event);
     void OnExportProduction(wxCommandEvent& event);
-    // Writes every segment of the production that has a drill file, with what it
-    // uses, into one archive; the current drill is loaded again afterwards. False
-    // when the archive could not be written.
-    bool ExportShow(const wxString& archive);
-    // The ticked items of the export dialog into an exchange archive; false when it cannot be written.
-    bool ExportProduction(const wxString& archive, const ExportSelection& selection) override;
-    bool WriteDrillToExportFolder(wxZipOutputStream& zip, std::set<wxString>& added);
+    // Writes every segment of the production that names a drill file, with what it
+    // uses, into one archive; the current drill is loaded again afterwards. False,
+    // with the member that failed and why in reason, when the archive could not be
+    // written whole: the file at archive then stays as it was.
+    bool ExportShow(const wxString& archive, wxString& reason);
+    // The ticked items of the export dialog into an exchange archive, as ExportShow.
+    bool ExportProduction(const wxString& archive, const ExportSelection& selection, wxString& reason) override;
+    // The current drill into the archive as Drills/<its file name>; false when it
+    // could not be written (the archive's failure then says why).
+    bool WriteDrillToExportFolder(ExchangeExport& archive);
     // The drill JSON and the ensemble file.
     void OnExportJson(wxCommandEvent& event);
     void OnImportJson(wxCommandEvent& event);
@@ -353,12 +356,11 @@ private:
     // An export writes the drill as its file holds it: unsaved work is saved first when the
     // user agrees. False when the export is called off.
     bool prv_SavedForExport();
-    // What both exchange exports share: the archive begun (or refused), a temporary folder for
-    // the copies, the archive closed whole and the current drill read back from its file (even
-    // a missing one, when asked). False when the archive could not be written.
-    using ExportFiller = std::function<void(wxZipOutputStream&, std::set<wxString>& added, const wxString& temporary)>;
+    // What both exchange exports share: the archive written whole or not at all
+    // (ExchangeExport::Write) and the current drill read back from its file (even a
+    // missing one, when asked). False, with why in reason, when it was not written.
     bool prv_WriteExchangeArchive(const wxString& path, const char* who, bool reloadMissingDrill,
-                                  const ExportFiller& fill);
+                                  const std::function<void(ExchangeExport&)>& fill, wxString& reason);
     // The menus of the menu bar, one each.
     wxMenu* prv_CreateFileMenu();
     wxMenu* prv_CreateRecentMenu();

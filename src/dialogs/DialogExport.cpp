@@ -1,5 +1,7 @@
 #include "dialogs/DialogExport.h"
 
+#include "documents/ExchangeExport.h"
+
 #include "foundation/Ids.h"
 #include "foundation/ImageFile.h"
 #include "view/FrameAccess.h"
@@ -283,9 +285,10 @@ void DialogExport::OnButtonExport(wxCommandEvent&) {
     path = cdz::misc::WithExtension(path, "Cadenzia");
     const ExportSelection selection = GetSelection();
     _exportDrill = selection.drill;
-    if (!_frame->ExportProduction(path, selection)) {
-        PromptOver(this)->ShowMessage(wxString(_("The archive could not be written to the file ")) + path,
-                                      _("Cadenzia Error"), wxOK | wxICON_ERROR | wxCENTRE);
+    wxString reason;
+    if (!_frame->ExportProduction(path, selection, reason)) {
+        PromptOver(this)->ShowMessage(ExchangeExport::NotWrittenMessage(path, reason), _("Cadenzia Error"),
+                                      wxOK | wxICON_ERROR | wxCENTRE);
         return;
     }
     PromptOver(this)->ShowMessage(

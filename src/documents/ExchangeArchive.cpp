@@ -4,13 +4,13 @@
 #include "archive/FileSetTransaction.h"
 #include "archive/RegularFile.h"
 #include "archive/SafeFileWriter.h"
+#include "documents/ExchangeExport.h"
 #include "documents/UniformArchiveContents.h"
 #include "foundation/Misc.h"
 #include "foundation/ZipListing.h"
 #include "props/Prop.h"
 #include "props/PropMulti.h"
 
-#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -313,20 +313,7 @@ wxString ExchangeArchive::ReservedEntryMessage(const wxString& entry) {
                             entry);
 }
 
-bool ExchangeArchive::AddUniqueFile(wxZipOutputStream& zip, const wxString& source, const wxString& entryName,
-                                    std::set<wxString>& added) {
-    if (!added.insert(entryName).second) {
-        return false;
-    }
-    wxFFileInputStream in(cdz::files::RegularFile(std::string(source.fn_str())).ReleaseStream());
-    if (!in.IsOk() || !zip.PutNextEntry(entryName, wxDateTime::Now())) {
-        return false;
-    }
-    zip.Write(in);
-    return in.GetLastError() == wxSTREAM_EOF || in.GetLastError() == wxSTREAM_NO_ERROR;
-}
-
-void ExchangeArchive::AddPropFilesToZip(Prop& prop, wxZipOutputStream& zip, std::set<wxString>& added) {
+void ExchangeArchive::AddPropFilesToZip(Prop& prop, ExchangeExport& archive) {
     // Faces sharing one picture add it once.
     std::vector<wxString> sources;
     for (int k = 0; k < Prop::kFaceCount; ++k) {
@@ -344,53 +331,12 @@ void ExchangeArchive::AddPropFilesToZip(Prop& prop, wxZipOutputStream& zip, std:
         }
     }
     for (const wxString& source : sources) {
-        AddUniqueFile(zip, source, "Props/" + wxFileName(source).GetFullName(), added);
+        archive.AddFile(source, "Props/" + wxFileName(source).GetFullName());
     }
 }
 
-void ExchangeArchive::AddPropMultiFilesToZip(PropMulti& props, wxZipOutputStream& zip, std::set<wxString>& added) {
+void ExchangeArchive::AddPropMultiFilesToZip(PropMulti& props, ExchangeExport& archive) {
     for (int i = 0; i < props.GetPropCount(); ++i) {
-        AddPropFilesToZip(*props.GetProp(i), zip, added);
+        AddPropFilesToZip(*props.GetProp(i), archive);
     }
-}
-
-bool ExchangeArchive::WriteFolderArchive(const wxString& folder, const wxString& entryPrefix, const wxString& archive) {
-    wxArrayString files;
-    if (!wxDirExists(folder) || wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS) == 0) {
-        return false;
-    }
-    const wxString base = wxFileName::DirName(folder).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
-    // Written beside the archive (or the file it links to) and put in its place once whole.
-    wxString error;
-    const std::unique_ptr<cdz::files::TemporaryFile> written = cdz::files::BeginReplacing(archive, error);
-    if (written == nullptr) {
-        return false;
-    }
-    bool result = true;
-    bool closed = false;
-    {
-        wxFFileOutputStream file(wxString::FromUTF8(written->GetPath()), "wb");
-        if (!file.IsOk()) {
-            return false;
-        }
-        wxZipOutputStream zip(file);
-        std::set<wxString> added;
-        files.Sort();
-        for (const wxString& path : files) {
-            wxString relative = path.Mid(base.length());
-            relative.Replace("\\", "/");
-            result = AddUniqueFile(zip, path, entryPrefix + relative, added) && result;
-        }
-        closed = zip.Close() && file.Close();
-    }
-    return closed && written->Commit(error) && result;
-}
-
-wxString ExchangeArchive::MakeTemporaryFolder(const wxString& parent) {
-    wxString folder = wxFileName::DirName(parent).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR) + "TEMPSS";
-    while (wxDirExists(folder)) {
-        folder += "S";
-    }
-    wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
-    return folder;
 }

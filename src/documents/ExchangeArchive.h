@@ -3,11 +3,12 @@
 #include <wx/string.h>
 
 #include <functional>
-#include <set>
 
 class Prop;
 class PropMulti;
 class wxZipOutputStream;
+
+class ExchangeExport;
 
 // The exchange archive (.Cadenzia): a zip whose entries are paths relative to the
 // documents folder, so that unpacking it there recreates a production.
@@ -44,18 +45,9 @@ public:
     // gives its journals and temporary files, which steer the next start.
     static wxString ReservedEntryMessage(const wxString& entry);
 
-    // Adds a file under an entry name not used before in this archive; the first
-    // file of a name wins, and a name stays taken even when its file fails.
-    static bool AddUniqueFile(wxZipOutputStream& zip, const wxString& source, const wxString& entryName,
-                              std::set<wxString>& added);
-    // Adds the prop's face images as Props/<name> and points its faces there; a
-    // face whose image is missing keeps its path and adds nothing.
-    static void AddPropFilesToZip(Prop& prop, wxZipOutputStream& zip, std::set<wxString>& added);
+    // Adds the prop's face images as Props/<name> to an archive being written and
+    // points its faces there; a face whose image is missing keeps its path and adds nothing.
+    static void AddPropFilesToZip(Prop& prop, ExchangeExport& archive);
     // AddPropFilesToZip for each part of the group, in order.
-    static void AddPropMultiFilesToZip(PropMulti& props, wxZipOutputStream& zip, std::set<wxString>& added);
-    // Packs every file below folder into a new zip at archive, each entry named by
-    // entryPrefix and its path below folder (the layout of a uniform archive).
-    static bool WriteFolderArchive(const wxString& folder, const wxString& entryPrefix, const wxString& archive);
-    // A new folder "TEMPSS" (with one more "S" while the name is taken) in parent.
-    static wxString MakeTemporaryFolder(const wxString& parent);
+    static void AddPropMultiFilesToZip(PropMulti& props, ExchangeExport& archive);
 };

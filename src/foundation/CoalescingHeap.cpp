@@ -1,5 +1,9 @@
 #include "foundation/CoalescingHeap.h"
 
+// Any C library header defines __GLIBC__; without one the switch below is off
+// whenever this file comes first in a unity batch.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -1368,13 +1368,14 @@ bool ModelGroup::DeleteUniform(int id) {
     return true;
 }
 
-void ModelGroup::ExportUniform(const wxFileName& target, int id) const {
+bool ModelGroup::ExportUniform(const wxFileName& target, int id, wxString& error) const {
     const Uniform* uniform = GetActiveUniform(id);
     if (uniform == nullptr) {
         wxLogError("ModelGroup::ExportUniform uniform with id %i doesn't exist", id);
-        return;
+        error = wxString::Format("no uniform with id %i", id);
+        return false;
     }
-    uniform->ExportUniform(target, _name);
+    return uniform->ExportUniform(target, _name, error);
 }
 
 int ModelGroup::GetMaterialSlot(const wxString& materialName) {

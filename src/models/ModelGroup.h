@@ -169,7 +169,8 @@ public:
     void LoadActiveUniformMaterials();
     int GetDefaultUniformId() const { return _defaultUniformId; }
     bool DeleteUniform(int id);
-    void ExportUniform(const wxFileName& target, int id) const;
+    // Uniform::ExportUniform of the active uniform of that id.
+    bool ExportUniform(const wxFileName& target, int id, wxString& error) const;
     static int GetMaterialSlot(const wxString& materialName);
 
     // Shows the uniform on an instance (its accessories and material set) at once and makes it current.

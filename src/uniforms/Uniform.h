@@ -68,8 +68,10 @@ public:
     // The seven texts only; the flag, id, accessories and regions stay.
     void CopyTexts(const Uniform& other);
 
-    // Writes the .uniform archive of this uniform (see UniformArchive).
-    void ExportUniform(const wxFileName& archive, const wxString& modelName) const;
+    // Writes the .uniform archive of this uniform (see UniformArchive). A file the
+    // uniform names that does not exist is left out with a log line; one that exists
+    // and cannot be read keeps the archive from its place: false, with error saying why.
+    bool ExportUniform(const wxFileName& archive, const wxString& modelName, wxString& error) const;
 
     // Reads the map file names of a material document into the region: the
     // first map is the texture, the second the shape. False when the root is

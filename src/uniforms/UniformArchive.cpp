@@ -4,6 +4,7 @@
 #include "archive/RegularFile.h"
 #include "archive/SafeFileWriter.h"
 #include "documents/ExchangeArchive.h"
+#include "documents/ExchangeExport.h"
 #include "documents/UniformArchiveContents.h"
 #include "foundation/Misc.h"
 #include "view/PromptOver.h"
@@ -18,80 +19,65 @@
 
 #include <memory>
 
-bool UniformArchive::AddUniqueFileToArchive(wxZipOutputStream& zip, const wxString& source, const wxString& entryName,
-                                            std::set<wxString>& added, const wxString& label) {
-    const bool done = ExchangeArchive::AddUniqueFile(zip, source, entryName, added);
-    wxLogDebug("UniformArchive::AddUniqueFileToArchive: Adding %s to Zip %s", label, done ? "successful" : "NOT successful");
-    return done;
-}
-
-void Uniform::ExportUniform(const wxFileName& archive, const wxString& modelName) const {
+bool Uniform::ExportUniform(const wxFileName& archive, const wxString& modelName, wxString& error) const {
     wxFileName uniFile = GetFileName();
     uniFile.MakeAbsolute(cdz::misc::GetCdzDocumentsDir(true));
     const wxString assets = uniFile.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR) + _directory;
     wxFileName target = archive;
     target.MakeAbsolute(cdz::misc::GetUniformsDir(true));
-    // Written beside the archive (or the file it links to) and put in its place once whole.
-    wxString error;
-    const std::unique_ptr<cdz::files::TemporaryFile> written = cdz::files::BeginReplacing(target.GetFullPath(), error);
-    if (written == nullptr) {
-        wxLogError("Uniform::ExportUniform: Couldn't open %s for writing: %s", target.GetFullPath(), error);
-        return;
-    }
-    wxFFileOutputStream file(wxString::FromUTF8(written->GetPath()), "wb");
-    if (!file.IsOk()) {
-        wxLogError("Uniform::ExportUniform: Couldn't open %s for writing", target.GetFullPath());
-        return;
-    }
-    wxZipOutputStream zip(file, -1, wxConvUTF8);
     const wxString entryPrefix = "Uniforms/" + modelName + "/";
     const wxString folderPrefix = UniformArchiveContents::EntryName(entryPrefix + _directory + "/");
-    std::set<wxString> added;
-    UniformArchive::AddUniqueFileToArchive(zip, uniFile.GetFullPath(),
-                                           UniformArchiveContents::EntryName(entryPrefix + _fileName), added, ".uni");
-    const std::pair<const wxString*, const char*> images[] = {{&_logo, "Logo"}, {&_preview, "Preview"}};
-    for (const auto& [name, label] : images) {
-        const wxString path = assets + wxFILE_SEP_PATH + *name;
-        if (name->empty() || !wxFileExists(path)) {
-            wxLogError(wxString("Uniform::ExportUniform: ") +
-                           (wxString(label) == "Logo" ? "logo banner file '%s' doesn't exist" : "Preview file '%s' doesn't exist"),
-                       path);
-            continue;
-        }
-        UniformArchive::AddUniqueFileToArchive(zip, path, folderPrefix + UniformArchiveContents::EntryName(*name),
-                                               added, label);
-    }
-    for (const auto& [id, region] : _regions) {
-        const wxString material = assets + region.GetMaterialName();
-        if (region.GetMaterialName().empty() || !UniformArchiveContents::IsPlainRelative(region.GetMaterialName()) ||
-            !wxFileExists(material)) {
-            wxLogError("Uniform::ExportUniform: material file '%s' doesn't exist", material);
-            continue;
-        }
-        const wxFileName materialFile(material);
-        UniformArchive::AddUniqueFileToArchive(
-            zip, material, folderPrefix + UniformArchiveContents::EntryName(region.GetMaterialName()), added,
-            "Material " + materialFile.GetFullName());
-        wxLogNull quiet;
-        wxXmlDocument document;
-        wxFFileInputStream in(cdz::files::RegularFile(std::string(material.fn_str())).ReleaseStream());
-        if (!in.IsOk() || !document.Load(in, "UTF-8") || document.GetRoot() == nullptr) {
-            continue;
-        }
-        const wxString materialFolder = materialFile.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
-        for (const wxXmlNode* node = document.GetRoot()->GetChildren(); node != nullptr; node = node->GetNext()) {
-            const wxString map = node->GetNodeContent();
-            if (node->GetName() != "MAP" || !UniformArchiveContents::IsPlainRelative(map)) {
-                continue;
+    const bool written = ExchangeExport::Write(
+        target.GetFullPath(),
+        [&](ExchangeExport& zip) {
+            zip.AddFile(uniFile.GetFullPath(), UniformArchiveContents::EntryName(entryPrefix + _fileName));
+            const std::pair<const wxString*, const char*> images[] = {{&_logo, "Logo"}, {&_preview, "Preview"}};
+            for (const auto& [name, label] : images) {
+                const wxString path = assets + wxFILE_SEP_PATH + *name;
+                if (name->empty() || !wxFileExists(path)) {
+                    wxLogError(wxString("Uniform::ExportUniform: ") + (wxString(label) == "Logo"
+                                                                           ? "logo banner file '%s' doesn't exist"
+                                                                           : "Preview file '%s' doesn't exist"),
+                               path);
+                    continue;
+                }
+                zip.AddFile(path, folderPrefix + UniformArchiveContents::EntryName(*name));
             }
-            UniformArchive::AddUniqueFileToArchive(zip, materialFolder + map,
-                                                   folderPrefix + UniformArchiveContents::EntryName(map), added,
-                                                   "Image " + wxFileName(materialFolder + map).GetFullName());
-        }
-    }
-    if (!zip.Close() || !file.Close() || !written->Commit(error)) {
+            for (const auto& [id, region] : _regions) {
+                const wxString material = assets + region.GetMaterialName();
+                if (region.GetMaterialName().empty() ||
+                    !UniformArchiveContents::IsPlainRelative(region.GetMaterialName()) || !wxFileExists(material)) {
+                    wxLogError("Uniform::ExportUniform: material file '%s' doesn't exist", material);
+                    continue;
+                }
+                const wxFileName materialFile(material);
+                zip.AddFile(material, folderPrefix + UniformArchiveContents::EntryName(region.GetMaterialName()));
+                wxLogNull quiet;
+                wxXmlDocument document;
+                wxFFileInputStream in(cdz::files::RegularFile(std::string(material.fn_str())).ReleaseStream());
+                if (!in.IsOk() || !document.Load(in, "UTF-8") || document.GetRoot() == nullptr) {
+                    continue;
+                }
+                const wxString materialFolder = materialFile.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+                for (const wxXmlNode* node = document.GetRoot()->GetChildren(); node != nullptr;
+                     node = node->GetNext()) {
+                    const wxString map = node->GetNodeContent();
+                    if (node->GetName() != "MAP" || !UniformArchiveContents::IsPlainRelative(map)) {
+                        continue;
+                    }
+                    if (!wxFileExists(materialFolder + map)) {
+                        wxLogError("Uniform::ExportUniform: image file '%s' doesn't exist", materialFolder + map);
+                        continue;
+                    }
+                    zip.AddFile(materialFolder + map, folderPrefix + UniformArchiveContents::EntryName(map));
+                }
+            }
+        },
+        error);
+    if (!written) {
         wxLogError("Uniform::ExportUniform: Couldn't write %s: %s", target.GetFullPath(), error);
     }
+    return written;
 }
 
 UniformArchive::Overwrite UniformArchive::AskOverwrite(wxWindow* parent, const wxString& existingPath) {

@@ -3,11 +3,9 @@
 #include <wx/string.h>
 
 #include <functional>
-#include <set>
 #include <vector>
 
 class wxWindow;
-class wxZipOutputStream;
 
 // The .uniform archive: a zip of a uniform's .uni file and its asset folder
 // under the paths they have below the program's documents folder
@@ -18,10 +16,6 @@ public:
     enum class Overwrite { Yes, YesToAll, No };
     // Asked once per import, with the full path of a file the import would replace.
     using OverwriteQuestion = std::function<Overwrite(const wxString& existingPath)>;
-
-    // Adds source under entryName unless an entry of that name was added; logs the outcome under label.
-    static bool AddUniqueFileToArchive(wxZipOutputStream& zip, const wxString& source, const wxString& entryName,
-                                       std::set<wxString>& added, const wxString& label);
 
     // Unpacks the archive below documentsDir. Before anything is written the
     // whole archive is checked: it must be a zip whose entries all lie below

@@ -89,7 +89,7 @@ public:
     virtual std::shared_ptr<PerformerMetadataList> LoadEnsemble() = 0;
     virtual void SaveEnsemble() = 0;
     virtual bool ImportProduction(const wxString& archive, bool askBeforeOverwriting) = 0;
-    virtual bool ExportProduction(const wxString& archive, const ExportSelection& selection) = 0;
+    virtual bool ExportProduction(const wxString& archive, const ExportSelection& selection, wxString& reason) = 0;
     virtual void OnSaveAs(wxCommandEvent& event) = 0;
     virtual bool PromptSaveChanges() = 0;
     virtual void SetHasFile(bool hasFile) = 0;

@@ -134,3 +134,46 @@ TEST_F(CadenziaObject, TheStartRemovesTheTemporariesThatKilledWritersLeft) {
         EXPECT_EQ(cdz::test::ReadAll(path.string()), text);
     }
 }
+
+// The scratch folder of an export that a killed program left goes at the next
+// start; one a running export holds stays, and so does every look-alike the
+// program did not make: a link, a folder others may read, one holding a folder,
+// a name off by a letter, and an older version's "TEMPSS".
+TEST_F(CadenziaObject, TheStartRemovesTheScratchFoldersOfKilledExportsOnly) {
+    namespace fs = std::filesystem;
+    cdz::test::FreshHome();
+    const fs::path data(cdz::misc::GetUserDataDir(false).ToStdString());
+    const std::string dead = cdz::test::DeadPid();
+    const std::string marker = ".scratch.cdz-tmp-";
+    const auto folder = [&](const std::string& name, fs::perms mode, const std::vector<std::string>& files) {
+        fs::create_directories(data / name);
+        for (const std::string& file : files) {
+            fs::create_directories((data / name / file).parent_path());
+            cdz::test::WriteAll((data / name / file).string(), file);
+        }
+        fs::permissions(data / name, mode);
+        return data / name;
+    };
+    const fs::path killed = folder(marker + dead + "-AbCdEf", fs::perms::owner_all,
+                                   {"One.drl", "Show.Cdz", ".Blue.uniform.cdz-tmp-" + dead + "-x1Y2z3"});
+    const fs::path elsewhere = folder("elsewhere", fs::perms::owner_all, {"mine.txt"});
+    fs::create_symlink(elsewhere, data / (marker + dead + "-LiNkEd"));
+    const std::vector<fs::path> kept = {
+        folder(marker + std::to_string(getpid()) + "-AbCdEf", fs::perms::owner_all, {"being.drl"}),
+        folder(marker + dead + "-q9W8e7", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read,
+               {"shared.drl"}),
+        folder(marker + dead + "-Nested", fs::perms::owner_all, {"Keep/mine.txt"}),
+        folder(marker + dead + "-AbCdE", fs::perms::owner_all, {"short.drl"}),
+        folder(".scratchy.cdz-tmp-" + dead + "-AbCdEf", fs::perms::owner_all, {"other.drl"}),
+        folder("TEMPSS", fs::perms::all, {"older.drl"}),
+    };
+    Cadenzia::TidyProgramFolders();
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::is_symlink(data / (marker + dead + "-LiNkEd")));
+    EXPECT_EQ(cdz::test::ReadAll((elsewhere / "mine.txt").string()), "mine.txt");
+    for (const fs::path& path : kept) {
+        EXPECT_TRUE(fs::is_directory(path)) << path;
+        EXPECT_FALSE(fs::is_empty(path)) << path;
+    }
+    EXPECT_EQ(cdz::test::ReadAll((data / (marker + dead + "-Nested") / "Keep" / "mine.txt").string()), "Keep/mine.txt");
+}

@@ -1210,7 +1210,10 @@ TEST_F(FrameFiles, ArchiveExportsRefuseALinkLeadingNowhere) {
              EXPECT_TRUE(prompts->Asked().back().message.StartsWith("The archive could not be written to the file "));
          }},
         {"Export Production",
-         [&] { EXPECT_FALSE(frame->ExportProduction(wxString::FromUTF8(home + "/show.Cadenzia"), {})); }},
+         [&] {
+             wxString reason;
+             EXPECT_FALSE(frame->ExportProduction(wxString::FromUTF8(home + "/show.Cadenzia"), {}, reason));
+         }},
     };
     for (const auto& [what, run] : exports) {
         SCOPED_TRACE(what);
@@ -1219,6 +1222,77 @@ TEST_F(FrameFiles, ArchiveExportsRefuseALinkLeadingNowhere) {
         EXPECT_TRUE(log.Contains("which does not exist")) << log.Lines(wxLOG_Error);
         EXPECT_TRUE(std::filesystem::is_empty(home + "/elsewhere"));
         EXPECT_TRUE(std::filesystem::is_symlink(home + "/show.Cadenzia"));
+        EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
+    }
+}
+
+// An archive export that cannot put a member in reported success with an archive
+// lacking it. Now it says which member failed and why, and the archive already at
+// the target stays as it was: the drill cannot be written (no scratch folder can
+// be made, as root too), or a segment's drill file is gone.
+TEST_F(FrameFiles, ArchiveExportsThatWouldLackAMemberSayWhichAndKeepTheOldArchive) {
+    MakeDrill();
+    SaveAs(Drills("One.drl"), Drills("Show.Cdz"));
+    const std::string data = cdz::misc::GetUserDataDir(false).utf8_string();
+    const auto noScratchFolder = [&] {
+        std::filesystem::rename(data, data + ".aside");
+        std::ofstream(data) << "a file where the program's data folder belongs";
+    };
+    const auto scratchFolderBack = [&] {
+        std::filesystem::remove(data);
+        std::filesystem::rename(data + ".aside", data);
+    };
+    const auto exportShow = [&] {
+        wxCommandEvent command(wxEVT_MENU, cdz::kCmdExportShow);
+        frame->GetEventHandler()->ProcessEvent(command);
+    };
+    const auto exportProduction = [&] {
+        prompts->AnswerDialog([](wxDialog& dialog) {
+            auto& exporter = dynamic_cast<DialogExport&>(dialog);
+            ClickButton(exporter.GetButtonAll());
+            ClickButton(exporter.GetButtonExport());
+            ClickButton(exporter.GetButtonCancel());
+            return exporter.GetReturnCode();
+        });
+        wxCommandEvent command(wxEVT_MENU, cdz::kCmdExportProduction);
+        frame->GetEventHandler()->ProcessEvent(command);
+    };
+    const auto secondSegmentGone = [&] {
+        frame->GetProductionInfo().SetNumberOfSegments(2);
+        frame->GetProductionInfo().GetSegment(1)->SetDirectory(cdz::misc::GetDrillsDir(false));
+        frame->GetProductionInfo().GetSegment(1)->SetFilename("Two.drl");
+        ASSERT_TRUE(frame->SaveProductionInfo(Drills("Show.Cdz")));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        std::function<void()> run;
+        std::function<void()> after;
+        const char* member;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Export Show, no scratch folder", noScratchFolder, exportShow, scratchFolderBack, "'Drills/One.drl'",
+         "Not a directory"},
+        {"Export Production, no scratch folder", noScratchFolder, exportProduction, scratchFolderBack,
+         "'Drills/One.drl'", "Not a directory"},
+        {"Export Show, a segment's drill gone", secondSegmentGone, exportShow, [] {}, "'Drills/Two.drl'",
+         "does not exist"},
+    };
+    const wxString archive = cdz::test::CurrentHome() + "/show.Cadenzia";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(archive.utf8_string(), std::ios::binary | std::ios::trunc) << "the archive sent last week";
+        c.before();
+        prompts->AnswerFile(archive);
+        prompts->AnswerMessage(wxOK);  // the refusal
+        c.run();
+        c.after();
+        const wxString told = prompts->Asked().back().message;
+        EXPECT_TRUE(told.StartsWith("The archive could not be written to the file " + archive)) << told;
+        EXPECT_TRUE(told.Contains(c.member)) << told;
+        EXPECT_TRUE(told.Contains(c.why)) << told;
+        EXPECT_EQ(ReadAll(archive), "the archive sent last week");
         EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
     }
 }

@@ -1,4 +1,5 @@
 #include "documents/ExchangeArchive.h"
+#include "documents/ExchangeExport.h"
 #include "archive/ArchiveLimits.h"
 #include "archive/FileSetTransaction.h"
 #include "foundation/Misc.h"
@@ -52,16 +53,25 @@ TEST(ExchangeArchive, PropPicturesGoUnderPropsOnceAndMissingOnesAreLeftAlone) {
     group.AddProp(first, 0, VECTOR3(0, 0, 0));
     group.AddProp(second, 0, VECTOR3(1, 0, 0));
 
-    wxMemoryOutputStream written;
+    std::ofstream((home + "/earlier.png").ToStdString()) << "earlier";
+    const wxString archive = home + "/props.Cadenzia";
     cdz::test::LogCapture log;
+    wxString error;
+    ASSERT_TRUE(ExchangeExport::Write(
+        archive,
+        [&](ExchangeExport& zip) {
+            zip.AddFile(home + "/earlier.png", "Props/side.png");  // an earlier prop's side.png
+            ExchangeArchive::AddPropMultiFilesToZip(group, zip);
+        },
+        error))
+        << error;
+    wxMemoryOutputStream written;
     {
-        wxZipOutputStream zip(written);
-        std::set<wxString> added{"Props/side.png"};  // an earlier prop's side.png
-        ExchangeArchive::AddPropMultiFilesToZip(group, zip, added);
-        ASSERT_TRUE(zip.Close());
+        wxFFileInputStream in(archive);
+        written.Write(in);
     }
     const wxString props = "Props" + wxString(wxFileName::GetPathSeparator());
-    EXPECT_EQ(EntryNames(written), std::vector<wxString>{"Props/front.png"});
+    EXPECT_EQ(EntryNames(written), (std::vector<wxString>{"Props/side.png", "Props/front.png"}));
     EXPECT_EQ(first->GetFace(Prop::kFront).path, props + "front.png");
     EXPECT_EQ(first->GetFace(Prop::kBack).path, props + "front.png");
     EXPECT_EQ(first->GetFace(Prop::kTop).path, missing);

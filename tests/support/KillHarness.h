@@ -7,6 +7,7 @@
 // temporary file or journal. CDZ_SAVE_KILLS sets the number of kills (the suite
 // runs a few dozen; scripts/run-save-kills.sh hundreds).
 #include "archive/FileSetTransaction.h"
+#include "archive/ScratchFolder.h"
 #include "foundation/Misc.h"
 #include "support/DeadProcess.h"
 
@@ -33,8 +34,8 @@ namespace cdz::test {
 
 // Every plain file below a folder: relative path to content. Hidden files (our
 // temporaries) are counted instead, and so are the journals in the program's
-// journal folder; the files named in planted are neither. A symbolic link is
-// held as LinkTo(what it names).
+// journal folder and the exports' scratch folders in the program's data folder; the files named in planted are neither.
+// A symbolic link is held as LinkTo(what it names).
 using FolderState = std::map<std::string, std::string>;
 
 inline std::string LinkTo(const std::string& named) { return "\x01link to " + named; }
@@ -47,6 +48,13 @@ inline FolderState ReadFolder(const std::string& root, int* hidden = nullptr, co
         if (std::filesystem::is_directory(journals)) {
             for (const auto& item : std::filesystem::directory_iterator(journals)) {
                 *hidden += item.is_regular_file() ? 1 : 0;
+            }
+        }
+        // And the scratch folders of exports.
+        const std::string data(cdz::misc::GetUserDataDir(false).fn_str());
+        if (std::filesystem::is_directory(data)) {
+            for (const auto& item : std::filesystem::directory_iterator(data)) {
+                *hidden += cdz::files::IsScratchFolderName(item.path().filename().string()) ? 1 : 0;
             }
         }
     }
@@ -206,6 +214,7 @@ inline bool TimeWrite(const std::function<bool()>& write, long& took) {
 // What the start of the program does for a folder the writers write in.
 inline void TidyAsTheStartDoes(const std::string& root) {
     cdz::files::TidyUnfinishedWrites(cdz::misc::GetJournalsDir(true), {wxString(root.c_str(), wxConvFile)}, 4);
+    cdz::files::RemoveAbandonedScratchFolders(cdz::misc::GetUserDataDir(true));
 }
 
 // How long a child that runs the start's tidy-up over root lives, in microseconds.

@@ -32,6 +32,29 @@ inline std::string Zip(const ZipMembers& members, int level = -1) {
     return bytes;
 }
 
+// The members of the zip archive in the bytes, in order; those that read whole
+// before the first that does not (none for bytes that are no zip).
+inline ZipMembers Unzip(const std::string& bytes) {
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    wxZipInputStream zip(in);
+    ZipMembers members;
+    while (wxZipEntry* entry = zip.GetNextEntry()) {
+        std::string content;
+        char buffer[1 << 14];
+        while (zip.Read(buffer, sizeof(buffer)).LastRead() > 0) {
+            content.append(buffer, zip.LastRead());
+        }
+        const bool whole = zip.GetLastError() == wxSTREAM_EOF;
+        members.emplace_back(entry->GetName(wxPATH_UNIX).utf8_string(), content);
+        delete entry;
+        if (!whole) {
+            members.pop_back();
+            break;
+        }
+    }
+    return members;
+}
+
 namespace zipbytes {
 inline void Put(std::string& bytes, uint32_t value, int size) {
     for (int i = 0; i < size; ++i) {

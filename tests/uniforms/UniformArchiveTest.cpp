@@ -75,7 +75,8 @@ protected:
         Uniform blue;
         EXPECT_TRUE(UniformFile::Read(_uniforms + "Male/Blue.uni", blue, UniformFile::Reading::Profile));
         cdz::test::LogCapture log;
-        blue.ExportUniform(wxFileName("Blue.uniform"), "Male");
+        wxString error;
+        EXPECT_TRUE(blue.ExportUniform(wxFileName("Blue.uniform"), "Male", error)) << error;
         EXPECT_TRUE(log.Contains("Preview file")) << "the missing preview is named";
         return _uniforms + "Blue.uniform";
     }

@@ -5,6 +5,7 @@
 #include "view/FrameAccess.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
+#include "documents/ExchangeExport.h"
 #include "view/PromptOver.h"
 #include "models/CalCoreModelLoader.h"
 #include "view/Camera.h"
@@ -1355,7 +1356,11 @@ void ToolUEPanel::OnExportUniform(wxCommandEvent& /*event*/) {
             _("Cadenzia Uniform File (*.uniform)|*.uniform|All Files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         if (!chosen.empty()) {
             wxBusyCursor busy;
-            _currentUniform->ExportUniform(wxFileName(chosen), _modelName);
+            wxString error;
+            if (!_currentUniform->ExportUniform(wxFileName(chosen), _modelName, error)) {
+                PromptOver(this)->ShowMessage(ExchangeExport::NotWrittenMessage(chosen, error), _("Cadenzia Error"),
+                                              wxOK | wxICON_ERROR | wxCENTRE);
+            }
         }
     }
     prv_RefreshViews();
