@@ -154,7 +154,8 @@ render_all
 mv "$work"/*.gif "$out/Interface/"
 rm -f "$work"/*
 ring='<circle cx="%s" cy="%s" r="%s" fill="none" stroke="#1d3f8a" stroke-width="%s"/><circle cx="%s" cy="%s" r="%s" fill="#c0392b"/>'
-svg 470 64 "$(printf "$ring" 36 32 22 5 36 32 6)<text x=\"72\" y=\"30\" font-family=\"DejaVu Sans\" font-size=\"15\" fill=\"#4a5566\">Welcome to</text><text x=\"72\" y=\"54\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"24\" fill=\"#1d3f8a\">Cadenzia</text>" > "$work/wizWelcome.svg"
+# The banner's emblem alone: the start page writes its words beside it, in the user's language.
+svg 72 64 "$(printf "$ring" 36 32 22 5 36 32 6)" > "$work/wizWelcome.svg"
 svg 460 3 '<rect y="1" width="460" height="1" fill="#aab3c0"/>' > "$work/wizDivider.svg"
 svg 120 30 "$(printf "$ring" 15 15 11 3 15 15 3)<text x=\"32\" y=\"21\" font-family=\"DejaVu Sans\" font-weight=\"bold\" font-size=\"15\" fill=\"#1d3f8a\">Cadenzia</text>" > "$work/logoSmall.svg"
 render_all

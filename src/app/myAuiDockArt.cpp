@@ -1,6 +1,7 @@
 #include "app/myAuiDockArt.h"
 
 #include "app/FrameUtilities.h"
+#include "view/PixelHeightFont.h"
 #include "widgets/PictureFile.h"
 
 #include <wx/aui/framemanager.h>
@@ -38,24 +39,41 @@ void myAuiDockArt::DrawCaption(wxDC& dc, wxWindow* /*window*/, const wxString& t
     dc.GetTextExtent(_("ABCDEFHXfgkj"), &sampleWidth, &h);
 
     wxRect clip = rect;
-    clip.width -= 3;  // the text's offset
-    clip.width -= 2;  // room before the buttons
-    dc.SetFont(m_captionFont);
+    clip.width = GetCaptionRoom(rect, pane);
     const bool active = (pane.state & wxAuiPaneInfo::optionActive) != 0;
     dc.SetTextForeground(active ? m_activeCaptionTextColour : m_inactiveCaptionTextColour);
-    if (pane.HasCloseButton()) {
-        clip.width -= m_buttonSize;
+    const wxString drawn = FitCaption(dc, text, clip.width);
+    // A smaller font keeps its line centred where the caption font's line is.
+    int smallerBy = 0;
+    if (dc.GetFont() != m_captionFont) {
+        const wxFont smaller = dc.GetFont();
+        smallerBy = dc.GetTextExtent(text).y;
+        dc.SetFont(m_captionFont);
+        smallerBy = dc.GetTextExtent(text).y - smallerBy;
+        dc.SetFont(smaller);
     }
-    if (pane.HasPinButton()) {
-        clip.width -= m_buttonSize;
-    }
-    if (pane.HasMaximizeButton()) {
-        clip.width -= m_buttonSize;
-    }
-    const wxString drawn = ChopTextToWidth(dc, text, clip.width);
     dc.SetClippingRegion(clip);
-    dc.DrawText(drawn, rect.x + 3, rect.y + rect.height / 2 - h / 2 - 1);
+    dc.DrawText(drawn, rect.x + 3, rect.y + rect.height / 2 - h / 2 - 1 + smallerBy / 2);
     dc.DestroyClippingRegion();
+}
+
+int myAuiDockArt::GetCaptionRoom(const wxRect& rect, const wxAuiPaneInfo& pane) const {
+    int room = rect.width - 3 - 2;  // the text's offset, and room before the buttons
+    for (bool button : {pane.HasCloseButton(), pane.HasPinButton(), pane.HasMaximizeButton()}) {
+        if (button) {
+            room -= m_buttonSize;
+        }
+    }
+    return room;
+}
+
+wxString myAuiDockArt::FitCaption(wxDC& dc, const wxString& text, int room) const {
+    dc.SetFont(m_captionFont);
+    for (int pixels = dc.GetCharHeight() - 1; pixels >= kSmallestCaptionPixels && dc.GetTextExtent(text).x > room;
+         --pixels) {
+        dc.SetFont(cdz::view::AtPixelHeight(m_captionFont, pixels));
+    }
+    return ChopTextToWidth(dc, text, room);
 }
 
 void myAuiDockArt::DrawPaneButton(wxDC& dc, wxWindow* /*window*/, int button, int buttonState, const wxRect& rect,

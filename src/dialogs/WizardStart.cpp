@@ -19,6 +19,8 @@
 namespace {
 // The maker's home page.
 const char* const kWebSite = "https://www.cadenzia.app";
+// The banner's width, the emblem and its words together.
+constexpr int kBannerWidth = 470;
 
 wxBitmap LoadWizardImage(const wxString& path) { return cdz::misc::ReadBitmap(path, wxBITMAP_TYPE_ANY); }
 }  // namespace
@@ -35,8 +37,22 @@ wxEND_EVENT_TABLE()
 
 WizardStart::WizardStart(wxWizard* parent) : myWizardPageSimple(parent, nullptr, nullptr, wxNullBitmap, false) {
     auto* page = new wxBoxSizer(wxVERTICAL);
+    // The banner: the emblem, and beside it its words as text, so that they take the user's language.
+    auto* banner = new wxBoxSizer(wxHORIZONTAL);
+    banner->SetMinSize(wxSize(kBannerWidth, -1));
     _bitmapWelcome = new wxStaticBitmap(this, wxID_ANY, LoadWizardImage("bitmaps/Wizard/wizWelcome.gif"));
-    page->Add(_bitmapWelcome, 0, wxALIGN_CENTER_HORIZONTAL);
+    banner->Add(_bitmapWelcome, 0, wxALIGN_TOP);
+    auto* words = new wxBoxSizer(wxVERTICAL);
+    _textWelcome = new myStaticText(this, wxID_ANY, _("Welcome to"), wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    _textWelcome->SetFont(prv_Font(17, false));
+    _textWelcome->SetForegroundColour(wxColour(0x4a, 0x55, 0x66));
+    words->Add(_textWelcome, 0, wxTOP, 15);
+    _textProgramName = new myStaticText(this, wxID_ANY, "Cadenzia", wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    _textProgramName->SetFont(prv_Font(28, true));
+    _textProgramName->SetForegroundColour(wxColour(0x1d, 0x3f, 0x8a));
+    words->Add(_textProgramName, 0);
+    banner->Add(words, 1);
+    page->Add(banner, 0, wxALIGN_CENTER_HORIZONTAL);
 
     AdministrationSettings* admin = GlobalSettings::Instance()->GetAdministrationSettings();
     _lastDrillPath = admin->GetLatestExistingDrill();

@@ -29,6 +29,8 @@ private:
     void prv_EndWizard();
 
     wxStaticBitmap* _bitmapWelcome = nullptr;
+    myStaticText* _textWelcome = nullptr;
+    myStaticText* _textProgramName = nullptr;
     wxStaticBitmap* _bitmapDivider = nullptr;
     wxStaticBitmap* _bitmapLogo = nullptr;
     myCadenziaButton* _buttonNewShow = nullptr;

@@ -5,6 +5,7 @@
 #include "foundation/DebugTextStream.h"
 #include "widgets/wxSkinButton.h"
 #include "widgets/wxSkinSlider.h"
+#include "widgets/myStaticText.h"
 #include "view/InterfaceBitmaps.h"
 
 #include <wx/ctrlsub.h>
@@ -144,7 +145,7 @@ const wxBitmap& ToolPanel::prv_DropShadow() {
 const wxFont& ToolPanel::prv_HeaderFont(const wxFont& panelFont) {
     static wxFont font;
     if (!font.IsOk()) {
-        font = cdz::view::AtPixelHeight(panelFont, 12);
+        font = cdz::view::AtPixelHeight(panelFont, kHeaderPixels);
     }
     return font;
 }
@@ -174,7 +175,13 @@ wxSkinButton* ToolPanel::prv_CreateSectionHeader(int section, const wxString& ca
     auto* header = new wxSkinButton(this, section, caption, wxDefaultPosition, wxSize(kContentWidth, kHeaderHeight),
                                     wxBORDER_NONE, "wxSkinButton");
     header->SetMinSize(wxSize(kContentWidth, kHeaderHeight));
+    header->SetLabelInset(kHeaderSignRoom);
     header->SetFont(prv_HeaderFont(GetFont()));
+    // A caption longer than the room beside the sign is drawn a little smaller.
+    auto fits = [header] { return header->GetLabelRect().GetRight() < kContentWidth - kHeaderSignRoom / 4; };
+    for (int pixels = kHeaderPixels - 1; pixels >= kSmallestHeaderPixels && !fits(); --pixels) {
+        header->SetFont(cdz::view::AtPixelHeight(GetFont(), pixels));
+    }
     header->SetForegroundColour(wxColour(255, 255, 255));
     _headers[section] = header;
     prv_SetHeaderState(section, true);
@@ -203,7 +210,110 @@ void ToolPanel::AddSectionsToSizer() {
     }
     // A tall virtual size keeps the sizers at their natural heights however short the pane.
     SetVirtualSize(150, 5000);
+    WrapTextsToTheirRoom();
     Layout();
+}
+
+namespace {
+
+int HorizontalBorders(const wxSizerItem* item) {
+    const int flags = item->GetFlag();
+    return ((flags & wxLEFT) ? item->GetBorder() : 0) + ((flags & wxRIGHT) ? item->GetBorder() : 0);
+}
+
+// The room of window inside sizer, which has width; -1 when window is not in it.
+int RoomIn(const wxSizer* sizer, int width, const wxWindow* window) {
+    const auto* box = dynamic_cast<const wxBoxSizer*>(sizer);
+    const bool row = box != nullptr && box->GetOrientation() == wxHORIZONTAL;
+    int others = 0;
+    if (row) {
+        for (const wxSizerItem* item : sizer->GetChildren()) {
+            if (item->IsShown() || item->GetWindow() == window) {
+                others += item->GetMinSizeWithBorder().x;
+            }
+        }
+    }
+    for (const wxSizerItem* item : sizer->GetChildren()) {
+        int room = width - HorizontalBorders(item);
+        if (row) {
+            room -= others - item->GetMinSizeWithBorder().x;
+        }
+        if (item->GetWindow() == window) {
+            return room;
+        }
+        if (const wxSizer* nested = item->GetSizer()) {
+            const int found = RoomIn(nested, room, window);
+            if (found >= 0) {
+                return found;
+            }
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int ToolPanel::GetRoomFor(const wxWindow* window) const {
+    if (_contentSizer == nullptr) {
+        return -1;
+    }
+    return RoomIn(_contentSizer, _slider != nullptr ? kContentWidth : kWidth, window);
+}
+
+void ToolPanel::WrapTextsToTheirRoom() {
+    bool changed = false;
+    for (wxWindow* child : GetChildren()) {
+        if (auto* button = dynamic_cast<wxSkinButton*>(child)) {
+            changed = prv_FitButtonLabel(button) || changed;
+            continue;
+        }
+        auto* text = dynamic_cast<myStaticText*>(child);
+        if (text == nullptr || text->GetLabel().empty()) {
+            continue;
+        }
+        const int room = GetRoomFor(text);
+        wxClientDC dc(text);
+        dc.SetFont(text->GetFont());
+        wxCoord width = 0, height = 0;
+        dc.GetMultiLineTextExtent(text->GetLabel(), &width, &height);
+        if (room <= 0 || (width <= room && width <= text->GetSize().x)) {
+            continue;
+        }
+        // A label given a width of its own grows to its text where the room allows; a
+        // longer one goes on to more lines.
+        if (width > room) {
+            text->Wrap(room);
+        }
+        text->SetMinSize(wxDefaultSize);
+        text->SetSize(text->GetBestSize());
+        changed = true;
+    }
+    if (changed) {
+        Layout();
+    }
+}
+
+bool ToolPanel::prv_FitButtonLabel(wxSkinButton* button) {
+    if (button->GetLabel().empty() || std::find(std::begin(_headers), std::end(_headers), button) != std::end(_headers)) {
+        return false;
+    }
+    const int room = GetRoomFor(button);
+    auto fits = [button] { return button->GetLabelRect().GetRight() < button->GetClientSize().x - kButtonLabelMargin; };
+    if (room <= 0 || (fits() && button->GetSize().x <= room)) {
+        return false;
+    }
+    // Wider, as far as the room goes; then a smaller font.
+    const int needed = button->GetLabelRect().width + 2 * kButtonLabelMargin + 1;
+    const int width = std::min(room, std::max(button->GetSize().x, needed));
+    button->SetMinSize(wxSize(width, button->GetMinSize().y));
+    button->SetSize(wxSize(width, button->GetSize().y));
+    const wxFont font = button->GetFont();
+    const int pixels = button->GetCharHeight();
+    for (int smaller = pixels - 1; smaller >= kSmallestHeaderPixels && !fits(); --smaller) {
+        button->SetFont(cdz::view::AtPixelHeight(font, smaller));
+    }
+    button->Refresh(false);
+    return true;
 }
 
 void ToolPanel::EnableSection(int section, bool enable) {

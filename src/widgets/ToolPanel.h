@@ -21,6 +21,12 @@ public:
     static constexpr int kContentWidth = 142;
     static constexpr int kSliderWidth = 13;
     static constexpr int kHeaderHeight = 18;
+    // A section header's caption keeps clear of the open/closed sign at its left.
+    static constexpr int kHeaderSignRoom = 18;
+    static constexpr int kHeaderPixels = 12;
+    static constexpr int kSmallestHeaderPixels = 9;
+    // Space kept clear between a button's label and its ends.
+    static constexpr int kButtonLabelMargin = 4;
 
     ToolPanel(wxWindow* parent, bool scrollable);
     ~ToolPanel() override;
@@ -45,8 +51,16 @@ public:
     void CreateSection1(const wxString& caption) { prv_CreateSection(1, caption); }
     void CreateSection2(const wxString& caption) { prv_CreateSection(2, caption); }
     void CreateSection3(const wxString& caption) { prv_CreateSection(3, caption); }
-    // Puts the created sections (header, then sizer) into the content column and lays out.
+    // Puts the created sections (header, then sizer) into the content column and lays out;
+    // a text wider than the room its place in the column leaves goes on to more lines.
     void AddSectionsToSizer();
+    // Wraps every label (texts of check boxes and radio buttons too) that passes the room
+    // the layout gives it, at that room and in its own font, and lays out again.
+    void WrapTextsToTheirRoom();
+    // The width the layout leaves a window of the content column: the column less the
+    // borders on the way to it and, in a row, less the row's other items; -1 when the
+    // window is not in the column.
+    int GetRoomFor(const wxWindow* window) const;
     // Enables or disables every window of a section, nested sizers included; nothing is hidden.
     void EnableSection(int section, bool enable);
     // Hides a section's controls; hideHeader also hides its header (and its shadow).
@@ -122,6 +136,9 @@ private:
     wxSkinButton* prv_CreateSectionHeader(int section, const wxString& caption);
     void prv_SetHeaderState(int section, bool open);
     void prv_Collapse(int section, bool hideHeader);
+    // A button whose label passes its ends grows within its room, then takes a smaller
+    // font until the label fits; true when it changed.
+    bool prv_FitButtonLabel(wxSkinButton* button);
     void prv_Expand(int section);
     void prv_EnableSizerItems(wxSizer* sizer, bool enable);
     void prv_ReleaseCapture();

@@ -4,6 +4,7 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -211,12 +212,26 @@ void wxSkinWindow::prv_Paint(wxDC& dc) {
         dc.SetFont(GetFont());
         dc.SetTextForeground(IsEnabled() ? GetForegroundColour() : wxColour(150, 150, 150));
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        wxCoord w = 0, h = 0;
-        dc.GetMultiLineTextExtent(label, &w, &h);
-        const wxSize size = GetClientSize();
+        const wxRect place = prv_LabelRect(dc);
         const int shift = state == kPressed ? 1 : 0;
-        dc.DrawText(label, (size.x - w) / 2 + shift, (size.y - h) / 2 + shift);
+        dc.DrawText(label, place.x + shift, place.y + shift);
     }
+}
+
+wxRect wxSkinWindow::GetLabelRect() const {
+    if (GetLabel().empty()) {
+        return wxRect();
+    }
+    wxClientDC dc(const_cast<wxSkinWindow*>(this));
+    dc.SetFont(GetFont());
+    return prv_LabelRect(dc);
+}
+
+wxRect wxSkinWindow::prv_LabelRect(wxDC& dc) const {
+    wxCoord w = 0, h = 0;
+    dc.GetMultiLineTextExtent(GetLabel(), &w, &h);
+    const wxSize size = GetClientSize();
+    return wxRect(std::max(_labelInset, (size.x - w) / 2), (size.y - h) / 2, w, h);
 }
 
 void wxSkinWindow::OnMouse(wxMouseEvent& event) {

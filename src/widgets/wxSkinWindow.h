@@ -25,6 +25,11 @@ public:
     // True (the default): images fill the window; false: drawn at their natural size.
     void SetScaleFill(bool fill);
     bool IsScaleFill() const { return _scaleFill; }
+    // Keeps the label clear of the first pixels on the left (a section header's sign):
+    // it is centred, but never starts before them.
+    void SetLabelInset(int left) { _labelInset = left; }
+    // Where the label is drawn, in client coordinates (unpressed); empty without a label.
+    wxRect GetLabelRect() const;
 
     // Whether a point in client coordinates lies on the window's shape.
     bool IsInShape(const wxPoint& point) const;
@@ -55,6 +60,8 @@ protected:
     virtual void prv_OnClick() {}
     void prv_SetImage(State state, const wxImage& image);
     void prv_Paint(wxDC& dc);
+    // The label's place measured in dc, which has the window's font.
+    wxRect prv_LabelRect(wxDC& dc) const;
 
 
     bool _over = false;
@@ -71,4 +78,5 @@ private:
     wxImage _shape;
     mutable wxImage _scaledShape;
     bool _scaleFill = true;
+    int _labelInset = 0;
 };

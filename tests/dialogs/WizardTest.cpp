@@ -15,6 +15,7 @@
 #include "forms/BullPen.h"
 #include "performers/Performer.h"
 #include "foundation/PerformerModels.h"
+#include "widgets/myStaticText.h"
 #include "widgets/wxSkinButton.h"
 #include "timeline/DrillMediaCtrl.h"
 #include "../timeline/MusicTestSupport.h"
@@ -636,6 +637,29 @@ TEST_F(NewDrillWizard, EveryButtonHoldsItsGermanLabel) {
     });
     for (const char* label : {"Abbrechen", "Durchsuchen", "Hinzuf\u00fcgen", "Fertigstellen"}) {
         EXPECT_EQ(seen.count(wxString::FromUTF8(label)), 1u) << label;
+    }
+}
+
+// The start page's banner greets the user in the chosen language: its words are text
+// beside the emblem (they were once part of the picture, in English whatever the choice).
+TEST_F(NewDrillWizard, TheWelcomeBannerReadsInTheChosenLanguage) {
+    for (const char* name : {"German", "Spanish"}) {
+        const ChosenLanguage language(*prompts, name);
+        ASSERT_TRUE(language.IsChosen());
+        const wxString welcome = wxGetTranslation("Welcome to");
+        ASSERT_NE(welcome, "Welcome to") << name;
+        RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
+            wxWindow* start = wizard.GetCurrentPage();
+            myStaticText* shown = nullptr;
+            for (wxWindow* child : start->GetChildren()) {
+                auto* text = dynamic_cast<myStaticText*>(child);
+                if (text != nullptr && text->IsShown() && text->GetLabel() == welcome) shown = text;
+            }
+            ASSERT_NE(shown, nullptr) << name << ": no \"" << welcome << "\" on the start page";
+            EXPECT_GE(shown->GetSize().x, LabelWidth(shown)) << welcome;
+            EXPECT_LE(shown->GetRect().GetRight(), start->GetClientSize().x) << welcome;
+            Cancel(wizard);
+        });
     }
 }
 

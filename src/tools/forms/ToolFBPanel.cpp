@@ -25,7 +25,8 @@ ToolFBPanel::ToolFBPanel(wxWindow* parent, Link* link) : ToolFormPanel(parent, l
     CreateSection2(_("Ordering"));
     wxSizer* global = GetSectionSizer(0);
 
-    _dotsLabel = new myStaticText(this, wxID_ANY, _("Number of Dots:"));
+    // A read-out of the form's count, never a caption without its value (0 until there is a form).
+    _dotsLabel = new myStaticText(this, wxID_ANY, wxString::Format("%s %d", _("Number of Dots:"), 0));
     global->Add(_dotsLabel, 0, wxLEFT | wxTOP, 5);
     auto addSpin = [this, global](const wxString& label, int id) {
         prv_AddText(global, label);

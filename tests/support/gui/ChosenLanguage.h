@@ -38,13 +38,15 @@ private:
     bool _chosen = false;
 };
 
-// The width a window's label needs in the window's own font.
-inline int LabelWidth(wxWindow* window) {
+// The room a window's label needs in the window's own font, every line of it.
+inline wxSize LabelExtent(wxWindow* window) {
     wxClientDC dc(window);
     dc.SetFont(window->GetFont());
     wxCoord width = 0, height = 0;
     dc.GetMultiLineTextExtent(window->GetLabel(), &width, &height);
-    return width;
+    return wxSize(width, height);
 }
+
+inline int LabelWidth(wxWindow* window) { return LabelExtent(window).x; }
 
 }  // namespace cdz::test
