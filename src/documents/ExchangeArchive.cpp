@@ -117,6 +117,9 @@ bool prv_StageArchive(prv_Import& import, const prv_ArchiveBytes& archive, const
     if (listing == cdz::misc::ZipListing::Reserved) {
         return fail(ExchangeArchive::ReservedEntryMessage(unsafe));
     }
+    if (listing == cdz::misc::ZipListing::Overlong) {
+        return fail(ExchangeArchive::OverlongEntryMessage(unsafe));
+    }
     if (listing == cdz::misc::ZipListing::Damaged) {
         return fail(_("The archive is damaged or cut short. Nothing was imported."));
     }
@@ -311,6 +314,17 @@ wxString ExchangeArchive::ReservedEntryMessage(const wxString& entry) {
     return wxString::Format(_("The archive holds the entry '%s', named like the files the program keeps while it "
                               "writes. Nothing was imported."),
                             entry);
+}
+
+wxString ExchangeArchive::OverlongEntryMessage(const wxString& entry) {
+    const cdz::misc::ZipEntryNameSize size = cdz::misc::MeasureZipEntryName(entry);
+    const size_t shown = 60;
+    return wxString::Format(_("The archive holds the entry '%s', whose name is %lld bytes long and %lld levels deep; "
+                              "no file of the program's has a name of more than %lld bytes or %lld levels. Nothing "
+                              "was imported."),
+                            entry.length() > shown ? entry.Left(shown) + "..." : entry, size.bytes, size.parts,
+                            cdz::files::FileLimits::kMostZipEntryNameBytes,
+                            cdz::files::FileLimits::kMostZipEntryNameParts);
 }
 
 bool ExchangeArchive::AddUniqueFile(wxZipOutputStream& zip, const wxString& source, const wxString& entryName,

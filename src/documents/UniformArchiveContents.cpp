@@ -49,6 +49,9 @@ bool UniformArchiveContents::Read(wxInputStream& archive, wxString& reason) {
     std::unique_ptr<wxZipEntry> entry;
     while (entry.reset(zip.GetNextEntry()), entry) {
         const wxString name = EntryName(entry->GetName(wxPATH_UNIX));
+        if (cdz::misc::IsOverlongZipEntryName(name)) {
+            return fail(ExchangeArchive::OverlongEntryMessage(name));
+        }
         const wxArrayString parts = wxSplit(name, '/');
         if (!cdz::misc::IsSafeZipEntry(*entry) || parts.size() < 3 || parts[0] != "Uniforms" || parts[1].empty()) {
             return fail(wxString::Format(_("The archive holds the entry '%s', which would be written outside "

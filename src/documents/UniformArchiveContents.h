@@ -8,7 +8,8 @@ class wxInputStream;
 
 // What a uniform archive (.uniform) holds, checked before anything of it is
 // written: every entry below "Uniforms/<model>/", none named like the program's
-// own files or holding another uniform archive, and its uniform file readable,
+// own files, longer or deeper than the program's files or holding another
+// uniform archive, and its uniform file readable,
 // every line "key = value", naming its asset folder inside its own folder. The
 // import of a uniform archive and of one inside an exchange archive both check
 // through here.
