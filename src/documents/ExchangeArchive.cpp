@@ -123,12 +123,16 @@ bool prv_StageArchive(prv_Import& import, const prv_ArchiveBytes& archive, const
     if (listing == cdz::misc::ZipListing::Damaged) {
         return fail(_("The archive is damaged or cut short. Nothing was imported."));
     }
-    // A uniform archive inside the exchange archive is checked as its own import checks it.
-    if (nested) {
+    // Every uniform file is checked as the import of a uniform archive checks it, and a
+    // uniform archive as a whole too: a uniform file loose in an exchange archive is
+    // installed as surely as one in a uniform archive.
+    {
         UniformArchiveContents contents;
         wxString why;
         const std::unique_ptr<wxInputStream> uniform = archive.Open();
-        if (!contents.Read(*uniform, why)) {
+        if (!contents.Read(*uniform, why,
+                           holdsUniforms ? UniformArchiveContents::Layout::AnyArchive
+                                         : UniformArchiveContents::Layout::UniformArchive)) {
             return fail(why);
         }
         for (const wxString& material : contents.GetMissingMaterials()) {

@@ -29,8 +29,9 @@ public:
     // cut short, declares or expands to more than the program's files reach,
     // holds an entry that would land outside documentsDir, is named like the
     // program's journals and temporary files or longer or deeper than any file of
-    // the program's, or holds a uniform archive that is refused or holds another
-    // changes nothing and returns false, with reason
+    // the program's, holds a uniform file that its own import would refuse (loose
+    // or in a uniform archive), or holds a uniform archive that is refused or
+    // holds another changes nothing and returns false, with reason
     // (when given) saying what failed in words for the user.
     static bool Import(const wxString& archive, const wxString& documentsDir, bool ask,
                        const OverwriteQuestion& question, wxString& drill, wxString* reason = nullptr,

@@ -562,6 +562,30 @@ TEST_F(ExchangeImportRefusal, AnEntryNameDeeperOrLongerThanAnyFileIsRefusedBefor
     EXPECT_EQ(ReadText(documents + DeepName(32)), "deep");
 }
 
+// A uniform archive inside an exchange archive had only its first uniform file checked:
+// a second one naming a folder outside its own came in beside the good one, and so did
+// the same file lying loose in the exchange archive. Every uniform file is checked as
+// the import of a uniform archive checks it; one refused refuses the whole import, and
+// the user's own uniform stays as it was.
+TEST_F(ExchangeImportRefusal, EveryUniformFileIsCheckedNestedOrLoose) {
+    wxFileName::Mkdir(documents + "Uniforms/Male/Blue", 0777, wxPATH_MKDIR_FULL);
+    std::ofstream(documents + "Uniforms/Male/Blue.uni") << kBlueUni << "Creator = me\n";
+    std::ofstream(documents + "Uniforms/Male/Blue/Banner.jpg") << "mine";
+    before = cdz::test::ReadFolder(home + "/Documents");
+    const std::string evil = "Directory = ../../../../escape/\nName = Evil\n";
+    const std::string says = "'Uniforms/Male/Evil.uni' in the archive names the folder '../../../../escape/', "
+                             "which lies outside its own folder";
+    const cdz::test::ZipMembers uniform = {{"Uniforms/Male/Blue.uni", kBlueUni},
+                                           {"Uniforms/Male/Blue/Banner.jpg", "theirs"},
+                                           {"Uniforms/Male/Evil.uni", evil}};
+    ExpectRefused(
+        cdz::test::Zip({{"Drills/show.drl", "imported"}, {"Uniforms/Male/Blue.uniform", cdz::test::Zip(uniform)}}),
+        {"The uniform archive 'Uniforms/Male/Blue.uniform' in the archive cannot be unpacked: ", says});
+    cdz::test::ZipMembers loose = uniform;
+    loose.insert(loose.begin(), {"Drills/show.drl", "imported"});
+    ExpectRefused(cdz::test::Zip(loose), {says});
+}
+
 // Importing an archive asked whether to replace a file that already held the very same
 // bytes. Only a file that differs is asked about; the same one stays as it is.
 TEST_F(ExchangeImportRefusal, OnlyAFileThatDiffersIsAskedAbout) {
