@@ -69,6 +69,26 @@ int main(int argc, char** argv) {
         << cdz::test::WithDeclaredSizes(
                cdz::test::Zip({{"Drills/drill.drl", "drill"}, {"Drills/big.drl", std::string(64 << 10, '\0')}}, 9),
                {{"Drills/big.drl", 1000u}}, cdz::test::Records::DirectoryOnly);
+    // An entry 2,000 levels deep, alone and in a uniform archive; a uniform archive whose
+    // second uniform file names a folder outside its own, and that file lying loose.
+    std::string deep;
+    for (int level = 1; level < 2000; ++level) {
+        deep += "d/";
+    }
+    deep += "x.txt";
+    std::ofstream(std::string((out + "/FuzzExchangeArchive/deep.Cadenzia").utf8_str()), std::ios::binary)
+        << cdz::test::Zip({{"Drills/drill.drl", "drill"}, {deep, "x"}});
+    std::ofstream(std::string((out + "/FuzzExchangeArchive/deep-uniform.Cadenzia").utf8_str()), std::ios::binary)
+        << cdz::test::Zip({{"Uniforms/Male/Blue.uniform",
+                            cdz::test::Zip({{"Uniforms/Male/Blue.uni", "Directory = Blue/\nName = Blue\n"},
+                                            {"Uniforms/Male/Blue/" + deep, "x"}})}});
+    const cdz::test::ZipMembers hostile = {
+        {"Uniforms/Male/Blue.uni", "Directory = Blue/\nName = Blue\n"},
+        {"Uniforms/Male/Evil.uni", "Directory = ../../../../escape/\nName = Evil\n"}};
+    std::ofstream(std::string((out + "/FuzzExchangeArchive/second-uni.Cadenzia").utf8_str()), std::ios::binary)
+        << cdz::test::Zip({{"Uniforms/Male/Blue.uniform", cdz::test::Zip(hostile)}});
+    std::ofstream(std::string((out + "/FuzzExchangeArchive/loose-uni.Cadenzia").utf8_str()), std::ios::binary)
+        << cdz::test::Zip(hostile);
 
     // A custom canvas with numbering, as the canvas editor saves it.
     FieldSettings canvas;

@@ -40,6 +40,17 @@ if [[ ${CDZ_FUZZ_BUILD:-1} != 0 ]]; then
   mkdir -p "$out/nested/Uniforms/Male"
   cp "$(ls "$out/seeds/FuzzUniformArchive/"*.uniform | head -1)" "$out/nested/Uniforms/Male/Nest.uniform"
   (cd "$out/nested" && zip -qX -r "$out/seeds/FuzzUniformArchive/nested.uniform" Uniforms)
+  # An entry 2,000 levels deep, and a second uniform file naming a folder outside its own.
+  python3 - "$out/seeds/FuzzUniformArchive" <<'EOF'
+import sys, zipfile
+blue = "Directory = Blue/\nName = Blue\n"
+with zipfile.ZipFile(sys.argv[1] + "/deep.uniform", "w") as deep:
+    deep.writestr("Uniforms/Male/Blue.uni", blue)
+    deep.writestr("Uniforms/Male/Blue/" + "d/" * 1999 + "x.txt", "x")
+with zipfile.ZipFile(sys.argv[1] + "/second-uni.uniform", "w") as second:
+    second.writestr("Uniforms/Male/Blue.uni", blue)
+    second.writestr("Uniforms/Male/Evil.uni", "Directory = ../../../../escape/\nName = Evil\n")
+EOF
 fi
 [[ $seconds != 0 ]] || exit 0
 fuzz_run "$seconds" 262144 "${targets[@]}"

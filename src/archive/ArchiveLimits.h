@@ -47,6 +47,11 @@ struct FileLimits {
     static constexpr long long kMostZipEntryBytes = 512LL << 20;
     // All entries of one archive together.
     static constexpr long long kMostZipBytes = 4LL << 30;
+    // The name of one entry: its bytes, and its parts (the folders it lies in and its
+    // own). The program's files lie a few folders deep under short names; thousands of
+    // levels made that many folders and held an import for minutes.
+    static constexpr long long kMostZipEntryNameBytes = 512;
+    static constexpr long long kMostZipEntryNameParts = 32;
     // A uniform archive inside an exchange archive, read into memory to be unpacked:
     // a uniform's profile, materials and pictures.
     static constexpr long long kMostUniformArchiveBytes = 256LL << 20;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -338,27 +339,103 @@ bool FileSetTransaction::prv_Journal(const std::string& record, wxString& error)
 }
 
 bool FileSetTransaction::MakeFolder(const wxString& folder, wxString& error) {
-    const wxString path = wxFileName::DirName(folder).GetPath(wxPATH_GET_VOLUME);
-    if (path.empty() || wxFileName::DirExists(path)) {
+    const std::string path = prv_Native(folder);
+    struct stat info {};
+    if (path.empty() || (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
         return true;
     }
-    if (!MakeFolder(wxFileName(path).GetPath(wxPATH_GET_VOLUME), error)) {
+    // Each folder is opened from the one above: the path is walked once, not again
+    // for every level, however deep it goes.
+    std::vector<std::string> parts;
+    for (size_t start = 0; start < path.size();) {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        if (slash > start && path.compare(start, slash - start, ".") != 0) {
+            parts.push_back(path.substr(start, slash - start));
+        }
+        start = slash + 1;
+    }
+    const auto failed = [&](int code) {
+        error = wxString::Format("'%s': %s", folder, wxString::FromUTF8(std::strerror(code)));
+        return false;
+    };
+    int fd = ::open(path[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string existing = path[0] == '/' ? "/" : "";
+    size_t first = 0;
+    for (; fd >= 0 && first < parts.size(); ++first) {
+        const int next = ::openat(fd, parts[first].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (next < 0) {
+            break;
+        }
+        ::close(fd);
+        fd = next;
+        existing += parts[first] + "/";
+    }
+    const int stopped = errno;
+    if (fd >= 0 && first == parts.size()) {
+        ::close(fd);
+        return true;
+    }
+    if (fd < 0 || stopped != ENOENT) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return failed(stopped);
+    }
+    // The folders to make lie inside the set's folder, links resolved, and every path
+    // the journal names stays one the system can reach: all is checked before the first.
+    std::string native = prv_RealFolder(existing.empty() ? std::string(".") : existing);
+    struct stat opened {};
+    struct stat resolved {};
+    if (native.empty() || ::fstat(fd, &opened) != 0 || ::stat(native.c_str(), &resolved) != 0 ||
+        opened.st_dev != resolved.st_dev || opened.st_ino != resolved.st_ino) {
+        ::close(fd);
+        return failed(ENOENT);
+    }
+    size_t length = native.size();
+    for (size_t i = first; i < parts.size(); ++i) {
+        if (parts[i] == "..") {
+            ::close(fd);
+            error = wxString::Format("'%s' climbs out of a folder it makes", folder);
+            return false;
+        }
+        length += parts[i].size() + 1;
+    }
+    if (!prv_Inside(native + parts[first], _root)) {
+        ::close(fd);
+        error = wxString::Format("'%s' lies outside '%s'", folder, prv_Wide(_root));
         return false;
     }
-    const std::string native = prv_Resolved(prv_Native(path));
-    if (!prv_Inside(native, _root)) {
-        error = wxString::Format("'%s' lies outside '%s'", path, prv_Wide(_root));
-        return false;
+    if (length >= PATH_MAX) {
+        ::close(fd);
+        return failed(ENAMETOOLONG);
     }
-    // Noted before it is made: a kill between the two leaves nothing unlisted.
-    if (!prv_Journal("folder\t" + prv_Escape(native), error)) {
-        return false;
+    for (size_t i = first; i < parts.size(); ++i) {
+        native += parts[i];
+        // Noted before it is made: a kill between the two leaves nothing unlisted.
+        if (!prv_Journal("folder\t" + prv_Escape(native), error)) {
+            ::close(fd);
+            return false;
+        }
+        const bool made = ::mkdirat(fd, parts[i].c_str(), 0777) == 0;
+        if (!made && errno != EEXIST) {
+            const int code = errno;
+            ::close(fd);
+            return failed(code);
+        }
+        if (made) {
+            _madeFolders.push_back(native);
+        }
+        // What stands there now is entered only when it is a folder, never through a link.
+        const int next = ::openat(fd, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int code = errno;
+        ::close(fd);
+        if (next < 0) {
+            return failed(code);
+        }
+        fd = next;
+        native += "/";
     }
-    if (::mkdir(native.c_str(), 0777) != 0 && errno != EEXIST) {
-        error = wxString::FromUTF8(std::strerror(errno));
-        return false;
-    }
-    _madeFolders.push_back(native);
+    ::close(fd);
     return true;
 }
 

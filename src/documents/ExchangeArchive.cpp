@@ -117,15 +117,22 @@ bool prv_StageArchive(prv_Import& import, const prv_ArchiveBytes& archive, const
     if (listing == cdz::misc::ZipListing::Reserved) {
         return fail(ExchangeArchive::ReservedEntryMessage(unsafe));
     }
+    if (listing == cdz::misc::ZipListing::Overlong) {
+        return fail(ExchangeArchive::OverlongEntryMessage(unsafe));
+    }
     if (listing == cdz::misc::ZipListing::Damaged) {
         return fail(_("The archive is damaged or cut short. Nothing was imported."));
     }
-    // A uniform archive inside the exchange archive is checked as its own import checks it.
-    if (nested) {
+    // Every uniform file is checked as the import of a uniform archive checks it, and a
+    // uniform archive as a whole too: a uniform file loose in an exchange archive is
+    // installed as surely as one in a uniform archive.
+    {
         UniformArchiveContents contents;
         wxString why;
         const std::unique_ptr<wxInputStream> uniform = archive.Open();
-        if (!contents.Read(*uniform, why)) {
+        if (!contents.Read(*uniform, why,
+                           holdsUniforms ? UniformArchiveContents::Layout::AnyArchive
+                                         : UniformArchiveContents::Layout::UniformArchive)) {
             return fail(why);
         }
         for (const wxString& material : contents.GetMissingMaterials()) {
@@ -311,6 +318,17 @@ wxString ExchangeArchive::ReservedEntryMessage(const wxString& entry) {
     return wxString::Format(_("The archive holds the entry '%s', named like the files the program keeps while it "
                               "writes. Nothing was imported."),
                             entry);
+}
+
+wxString ExchangeArchive::OverlongEntryMessage(const wxString& entry) {
+    const cdz::misc::ZipEntryNameSize size = cdz::misc::MeasureZipEntryName(entry);
+    const size_t shown = 60;
+    return wxString::Format(_("The archive holds the entry '%s', whose name is %lld bytes long and %lld levels deep; "
+                              "no file of the program's has a name of more than %lld bytes or %lld levels. Nothing "
+                              "was imported."),
+                            entry.length() > shown ? entry.Left(shown) + "..." : entry, size.bytes, size.parts,
+                            cdz::files::FileLimits::kMostZipEntryNameBytes,
+                            cdz::files::FileLimits::kMostZipEntryNameParts);
 }
 
 void ExchangeArchive::AddPropFilesToZip(Prop& prop, ExchangeExport& archive) {

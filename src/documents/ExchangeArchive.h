@@ -28,9 +28,11 @@ public:
     // Every entry is read whole beside its target before any target is replaced,
     // and the import is all or nothing: an archive that is no zip, is damaged or
     // cut short, declares or expands to more than the program's files reach,
-    // holds an entry that would land outside documentsDir or is named like the
-    // program's journals and temporary files, or holds a uniform archive that is
-    // refused or holds another changes nothing and returns false, with reason
+    // holds an entry that would land outside documentsDir, is named like the
+    // program's journals and temporary files or longer or deeper than any file of
+    // the program's, holds a uniform file that its own import would refuse (loose
+    // or in a uniform archive), or holds a uniform archive that is refused or
+    // holds another changes nothing and returns false, with reason
     // (when given) saying what failed in words for the user.
     static bool Import(const wxString& archive, const wxString& documentsDir, bool ask,
                        const OverwriteQuestion& question, wxString& drill, wxString* reason = nullptr,
@@ -44,6 +46,9 @@ public:
     // Why an archive holding the entry is refused: its name is one the program
     // gives its journals and temporary files, which steer the next start.
     static wxString ReservedEntryMessage(const wxString& entry);
+    // Why an archive holding the entry is refused: its name is longer or deeper
+    // than any file of the program's (the message shows the name's start only).
+    static wxString OverlongEntryMessage(const wxString& entry);
 
     // Adds the prop's face images as Props/<name> to an archive being written and
     // points its faces there; a face whose image is missing keeps its path and adds nothing.

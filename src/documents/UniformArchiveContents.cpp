@@ -10,11 +10,13 @@
 #include <wx/intl.h>
 #include <wx/zipstrm.h>
 
-#include <algorithm>
 #include <cctype>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 wxString UniformArchiveContents::EntryName(wxString name) {
     name.Replace("\\", "/");
@@ -36,7 +38,7 @@ bool UniformArchiveContents::IsPlainRelative(const wxString& name) {
     return true;
 }
 
-bool UniformArchiveContents::Read(wxInputStream& archive, wxString& reason) {
+bool UniformArchiveContents::Read(wxInputStream& archive, wxString& reason, Layout layout) {
     _names.clear();
     _uniformEntry.clear();
     _missingMaterials.clear();
@@ -44,56 +46,91 @@ bool UniformArchiveContents::Read(wxInputStream& archive, wxString& reason) {
         reason = why;
         return false;
     };
-    std::string uniText;
+    // Each uniform file's material files, found among the names once all are known.
+    std::vector<std::pair<wxString, wxString>> materials;
+    // The uniform files together are held to what one may hold: an archive of many
+    // small compressed ones would otherwise fill the memory.
+    long long uniformBytesLeft = cdz::files::FileLimits::kMostUniformFileBytes;
     wxZipInputStream zip(archive, wxConvLocal);
     std::unique_ptr<wxZipEntry> entry;
     while (entry.reset(zip.GetNextEntry()), entry) {
         const wxString name = EntryName(entry->GetName(wxPATH_UNIX));
+        const cdz::misc::ZipListing checked = cdz::misc::CheckZipEntryName(*entry);
+        if (checked == cdz::misc::ZipListing::Overlong) {
+            return fail(ExchangeArchive::OverlongEntryMessage(name));
+        }
         const wxArrayString parts = wxSplit(name, '/');
-        if (!cdz::misc::IsSafeZipEntry(*entry) || parts.size() < 3 || parts[0] != "Uniforms" || parts[1].empty()) {
+        const bool outsideModels = parts.size() < 3 || parts[0] != "Uniforms" || parts[1].empty();
+        if (checked == cdz::misc::ZipListing::Unsafe || (layout == Layout::UniformArchive && outsideModels)) {
             return fail(wxString::Format(_("The archive holds the entry '%s', which would be written outside "
                                            "the uniforms folder. Nothing was imported."),
                                          name));
         }
-        if (cdz::misc::IsReservedZipEntryName(name)) {
+        if (checked == cdz::misc::ZipListing::Reserved) {
             return fail(ExchangeArchive::ReservedEntryMessage(name));
         }
-        if (ExchangeArchive::IsUniformArchiveName(name)) {
+        if (layout == Layout::UniformArchive && ExchangeArchive::IsUniformArchiveName(name)) {
             return fail(ExchangeArchive::NestedArchiveMessage(name));
         }
         if (entry->IsDir()) {
             continue;
         }
         _names.push_back(name);
-        if (_uniformEntry.empty() && wxFileName(name).GetExt().Lower() == "uni" && parts.size() == 3) {
+        // Every uniform file, wherever it lies: each is installed, and read as a uniform once it is.
+        if (wxFileName(name).GetExt().Lower() != "uni") {
+            continue;
+        }
+        if (_uniformEntry.empty() && !outsideModels && parts.size() == 3) {
             _uniformEntry = name;
-            if (!zip.OpenEntry(*entry) || !zip.CanRead()) {
-                return fail(wxString::Format(_("Cannot read archive entry '%s'."), name));
-            }
-            const cdz::misc::ZipEntryCopy read =
-                cdz::misc::ReadZipEntry(zip, uniText, cdz::files::FileLimits::kMostUniformFileBytes);
-            if (read == cdz::misc::ZipEntryCopy::TooLarge) {
-                return fail(wxString::Format(_("The uniform file '%s' in the archive is larger than any uniform "
-                                               "file. Nothing was imported."),
-                                             name));
-            }
-            if (read != cdz::misc::ZipEntryCopy::Written) {
-                return fail(wxString::Format(_("Cannot read archive entry '%s'."), name));
-            }
+        }
+        if (!zip.OpenEntry(*entry) || !zip.CanRead()) {
+            return fail(wxString::Format(_("Cannot read archive entry '%s'."), name));
+        }
+        std::string text;
+        const cdz::misc::ZipEntryCopy read = cdz::misc::ReadZipEntry(zip, text, uniformBytesLeft);
+        if (read == cdz::misc::ZipEntryCopy::TooLarge &&
+            uniformBytesLeft < cdz::files::FileLimits::kMostUniformFileBytes) {
+            return fail(wxString::Format(_("The uniform files in the archive, up to '%s', hold more than %lld bytes "
+                                           "together, more than any uniforms hold. Nothing was imported."),
+                                         name, cdz::files::FileLimits::kMostUniformFileBytes));
+        }
+        if (read == cdz::misc::ZipEntryCopy::TooLarge) {
+            return fail(wxString::Format(_("The uniform file '%s' in the archive is larger than any uniform "
+                                           "file. Nothing was imported."),
+                                         name));
+        }
+        if (read != cdz::misc::ZipEntryCopy::Written) {
+            return fail(wxString::Format(_("Cannot read archive entry '%s'."), name));
+        }
+        uniformBytesLeft -= static_cast<long long>(text.size());
+        wxString folder;
+        std::vector<wxString> named;
+        if (!prv_CheckUniformFile(name, text, folder, named, reason)) {
+            return false;
+        }
+        const wxString prefix = name.Contains("/") ? name.BeforeLast('/') + "/" + folder : folder;
+        for (const wxString& material : named) {
+            materials.emplace_back(material, EntryName(prefix + material));
         }
     }
-    if (zip.GetLastError() == wxSTREAM_READ_ERROR || _names.empty()) {
+    if (zip.GetLastError() == wxSTREAM_READ_ERROR || (layout == Layout::UniformArchive && _names.empty())) {
         return fail(_("The archive is damaged or cut short. Nothing was imported."));
     }
-    return _uniformEntry.empty() || prv_CheckUniformFile(uniText, reason);
+    const std::set<wxString> names(_names.begin(), _names.end());
+    for (const auto& [material, entryName] : materials) {
+        if (names.count(entryName) == 0) {
+            _missingMaterials.push_back(material);
+        }
+    }
+    return true;
 }
 
-bool UniformArchiveContents::prv_CheckUniformFile(const std::string& text, wxString& reason) {
+bool UniformArchiveContents::prv_CheckUniformFile(const wxString& entry, const std::string& text, wxString& folder,
+                                                  std::vector<wxString>& materials, wxString& reason) {
     std::istringstream lines(text);
     std::string line;
     int number = 0;
-    wxString folder;
-    std::vector<wxString> materials;
+    folder.clear();
     while (std::getline(lines, line)) {
         ++number;
         std::string key;
@@ -103,7 +140,7 @@ bool UniformArchiveContents::prv_CheckUniformFile(const std::string& text, wxStr
             if (invalid && !lines.eof()) {
                 reason = wxString::Format(_("The uniform file '%s' in the archive is damaged: line %d has no "
                                             "\"=\". Nothing was imported."),
-                                          _uniformEntry, number);
+                                          entry, number);
                 return false;
             }
             continue;
@@ -113,7 +150,7 @@ bool UniformArchiveContents::prv_CheckUniformFile(const std::string& text, wxStr
             if (!IsPlainRelative(val)) {
                 reason = wxString::Format(_("The uniform file '%s' in the archive names the folder '%s', "
                                             "which lies outside its own folder. Nothing was imported."),
-                                          _uniformEntry, val);
+                                          entry, val);
                 return false;
             }
             folder = EntryName(val + "/");
@@ -124,14 +161,8 @@ bool UniformArchiveContents::prv_CheckUniformFile(const std::string& text, wxStr
     if (folder.empty()) {
         reason = wxString::Format(_("The uniform file '%s' in the archive is damaged: it names no folder. "
                                     "Nothing was imported."),
-                                  _uniformEntry);
+                                  entry);
         return false;
-    }
-    const wxString prefix = _uniformEntry.BeforeLast('/') + "/" + folder;
-    for (const wxString& material : materials) {
-        if (std::find(_names.begin(), _names.end(), EntryName(prefix + material)) == _names.end()) {
-            _missingMaterials.push_back(material);
-        }
     }
     return true;
 }

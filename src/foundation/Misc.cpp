@@ -250,9 +250,28 @@ bool ZipEntryStaysInside(const wxString& name) {
 }
 }  // namespace
 
+ZipEntryNameSize MeasureZipEntryName(const wxString& name) {
+    ZipEntryNameSize size;
+    size.bytes = static_cast<long long>(name.utf8_str().length());
+    bool inPart = false;
+    for (const wxUniChar c : name) {
+        const bool separator = c == '/' || c == '\\';
+        size.parts += !separator && !inPart ? 1 : 0;
+        inPart = !separator;
+    }
+    return size;
+}
+
+bool IsOverlongZipEntryName(const wxString& name) {
+    const ZipEntryNameSize size = MeasureZipEntryName(name);
+    return size.bytes > cdz::files::FileLimits::kMostZipEntryNameBytes ||
+           size.parts > cdz::files::FileLimits::kMostZipEntryNameParts;
+}
+
 bool IsSafeZipEntry(const wxZipEntry& entry) {
     // Links are no concern: the zip reader writes every entry, a link's too, as a plain file.
-    return ZipEntryStaysInside(entry.GetName(wxPATH_NATIVE));
+    const wxString name = entry.GetName(wxPATH_NATIVE);
+    return !IsOverlongZipEntryName(name) && ZipEntryStaysInside(name);
 }
 
 bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDir) {
@@ -272,6 +291,11 @@ bool ExpandZippedFile(const wxFileName& archive, const wxFileName& destinationDi
     std::unique_ptr<wxZipEntry> entry;
     while (entry.reset(zip.GetNextEntry()), entry) {
         const wxString name = entry->GetName(wxPATH_NATIVE);
+        if (IsOverlongZipEntryName(name)) {
+            wxLogError("Refusing archive entry '%s': its name is longer or deeper than any file's.", name.Left(80));
+            result = false;
+            continue;
+        }
         if (!IsSafeZipEntry(*entry)) {
             wxLogError("Refusing archive entry '%s': it lies outside the target folder.", name);
             result = false;
@@ -409,6 +433,17 @@ bool IsReservedZipEntryName(const wxString& name) {
     return false;
 }
 
+ZipListing CheckZipEntryName(const wxZipEntry& entry) {
+    // The length first: it is the one check that costs nothing for any name.
+    if (IsOverlongZipEntryName(entry.GetName(wxPATH_NATIVE))) {
+        return ZipListing::Overlong;
+    }
+    if (!IsSafeZipEntry(entry)) {
+        return ZipListing::Unsafe;
+    }
+    return IsReservedZipEntryName(entry.GetName(wxPATH_UNIX)) ? ZipListing::Reserved : ZipListing::Listed;
+}
+
 ZipListing ListZipEntries(const wxString& path, std::vector<std::unique_ptr<wxZipEntry>>& entries,
                           wxString& unsafeName) {
     wxFFileInputStream file(cdz::files::RegularFile(std::string(path.fn_str())).ReleaseStream());
@@ -420,13 +455,10 @@ ZipListing ListZipEntries(wxInputStream& archive, std::vector<std::unique_ptr<wx
     wxZipInputStream zip(archive, wxConvLocal);
     std::unique_ptr<wxZipEntry> entry;
     while (entry.reset(zip.GetNextEntry()), entry) {
-        if (!IsSafeZipEntry(*entry)) {
+        const ZipListing checked = CheckZipEntryName(*entry);
+        if (checked != ZipListing::Listed) {
             unsafeName = entry->GetName(wxPATH_NATIVE);
-            return ZipListing::Unsafe;
-        }
-        if (IsReservedZipEntryName(entry->GetName(wxPATH_UNIX))) {
-            unsafeName = entry->GetName(wxPATH_NATIVE);
-            return ZipListing::Reserved;
+            return checked;
         }
         entries.push_back(std::move(entry));
     }

@@ -77,7 +77,18 @@ ZipEntryCopy CopyZipEntryTo(wxZipInputStream& zip, const wxString& path, long lo
 // Reads the zip's open entry whole into content, at most `most` bytes of it
 // (NotCreated is not returned).
 ZipEntryCopy ReadZipEntry(wxZipInputStream& zip, std::string& content, long long most);
-// An entry that stays below the folder it is expanded into: no absolute name, no "..".
+// An entry name's length in bytes (UTF-8) and its parts, the folders it lies in and
+// its own, a slash or a backslash separating them.
+struct ZipEntryNameSize {
+    long long bytes = 0;
+    long long parts = 0;
+};
+ZipEntryNameSize MeasureZipEntryName(const wxString& name);
+// A name longer or deeper than any file of the program's: expanding it would make
+// folders for every level before anything else could refuse it.
+bool IsOverlongZipEntryName(const wxString& name);
+// An entry that stays below the folder it is expanded into: no absolute name, no
+// "..", and a name no longer nor deeper than the program's files have.
 bool IsSafeZipEntry(const wxZipEntry& entry);
 // Whether the interface speaks Chinese (its catalogue translates "Set: "); such
 // a language needs a font of its own for labels.

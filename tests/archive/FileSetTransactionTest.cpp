@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -290,6 +291,32 @@ TEST_F(FileSet, NothingIsStagedOutsideTheSetsFolder) {
         EXPECT_TRUE(name.find("two.txt") == std::string::npos && name.find("victim") == std::string::npos) << name;
     }
     EXPECT_EQ(Hidden(_root).size(), 1u);
+}
+
+// A folder path was made one level at a time, each resolved again from the top, and
+// one the system cannot reach whole was found out only when its deepest levels had been
+// made. The whole path is checked before the first folder is made; a deep one within
+// reach is made whole, and goes again with a set that is not committed.
+TEST_F(FileSet, AFolderPathIsCheckedWholeBeforeItsFirstFolderIsMade) {
+    std::string beyondReach = "b/";
+    for (int level = 0; level < 21; ++level) {
+        beyondReach += std::string(200, 'n') + "/";
+    }
+    std::string deep;
+    for (int level = 0; level < 300; ++level) {
+        deep += "d/";
+    }
+    {
+        cdz::files::FileSetTransaction set(Path(""), cdz::misc::GetJournalsDir(true));
+        wxString error;
+        EXPECT_FALSE(set.MakeFolder(Path(beyondReach), error));
+        EXPECT_TRUE(error.Contains(std::strerror(ENAMETOOLONG))) << error;
+        EXPECT_FALSE(fs::exists(_root / "b"));
+        ASSERT_TRUE(set.MakeFolder(Path(deep), error)) << error;
+        EXPECT_TRUE(fs::is_directory(_root / deep));
+    }
+    EXPECT_FALSE(fs::exists(_root / "d"));
+    EXPECT_TRUE(Journals().empty());
 }
 
 // The mode of a file, its links not followed.

@@ -514,6 +514,88 @@ TEST_F(ExchangeImportRefusal, AUniformArchiveInsideIsRefusedAsItsOwnImportRefuse
     }
 }
 
+// Every folder below root, files left out: what ReadFolder does not show.
+std::set<std::string> Folders(const std::string& root) {
+    std::set<std::string> found;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
+        if (item.is_directory() && !item.is_symlink()) {
+            found.insert(item.path().string());
+        }
+    }
+    return found;
+}
+
+// "d/d/.../x.txt", levels deep.
+std::string DeepName(int levels, const std::string& part = "d") {
+    std::string name;
+    for (int level = 1; level < levels; ++level) {
+        name += part + "/";
+    }
+    return name + "x.txt";
+}
+
+// An archive of 12 KB whose one entry lay 2,000 levels deep held the program for minutes
+// and left 2,002 folders; 6,000 levels took gigabytes before the system refused the path,
+// and the same entry in a uniform archive inside ran longer still. A name longer or deeper
+// than any file of the program's refuses the import before anything is made.
+TEST_F(ExchangeImportRefusal, AnEntryNameDeeperOrLongerThanAnyFileIsRefusedBeforeAnythingIsMade) {
+    const std::set<std::string> folders = Folders(home + "/Documents");
+    const std::string uniform = "Uniforms/Male/Blue.uniform";
+    struct Deep {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> says;
+    };
+    const Deep cases[] = {
+        {"2,000 levels", cdz::test::Zip({{"Drills/show.drl", "imported"}, {DeepName(2000), "x"}}),
+         {"The archive holds the entry 'd/d/d/", "whose name is 4003 bytes long and 2000 levels deep"}},
+        {"6,000 levels", cdz::test::Zip({{DeepName(6000), "x"}}), {"6000 levels deep"}},
+        {"one level past the program's deepest", cdz::test::Zip({{DeepName(33), "x"}}), {"33 levels deep"}},
+        {"a long name of few levels", cdz::test::Zip({{DeepName(4, std::string(200, 'n')), "x"}}),
+         {"608 bytes long and 4 levels deep", "more than 512 bytes or 32 levels"}},
+        {"2,000 levels in a uniform archive inside",
+         cdz::test::Zip({{"Drills/show.drl", "imported"},
+                         {uniform, cdz::test::Zip({{"Uniforms/Male/Blue.uni", kBlueUni},
+                                                   {"Uniforms/Male/Blue/" + DeepName(2000), "x"}})}}),
+         {"The uniform archive '" + uniform + "' in the archive cannot be unpacked: ", "2003 levels deep"}},
+    };
+    for (const Deep& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectRefused(c.bytes, c.says);
+        EXPECT_EQ(Folders(home + "/Documents"), folders);
+    }
+    // As deep as the program's files may lie, the entry comes in.
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << cdz::test::Zip({{DeepName(32), "deep"}});
+    wxString drill;
+    wxString reason;
+    ASSERT_TRUE(ExchangeArchive::Import(archive, documents, false, {}, drill, &reason)) << reason;
+    EXPECT_EQ(ReadText(documents + DeepName(32)), "deep");
+}
+
+// A uniform archive inside an exchange archive had only its first uniform file checked:
+// a second one naming a folder outside its own came in beside the good one, and so did
+// the same file lying loose in the exchange archive. Every uniform file is checked as
+// the import of a uniform archive checks it; one refused refuses the whole import, and
+// the user's own uniform stays as it was.
+TEST_F(ExchangeImportRefusal, EveryUniformFileIsCheckedNestedOrLoose) {
+    wxFileName::Mkdir(documents + "Uniforms/Male/Blue", 0777, wxPATH_MKDIR_FULL);
+    std::ofstream(documents + "Uniforms/Male/Blue.uni") << kBlueUni << "Creator = me\n";
+    std::ofstream(documents + "Uniforms/Male/Blue/Banner.jpg") << "mine";
+    before = cdz::test::ReadFolder(home + "/Documents");
+    const std::string evil = "Directory = ../../../../escape/\nName = Evil\n";
+    const std::string says = "'Uniforms/Male/Evil.uni' in the archive names the folder '../../../../escape/', "
+                             "which lies outside its own folder";
+    const cdz::test::ZipMembers uniform = {{"Uniforms/Male/Blue.uni", kBlueUni},
+                                           {"Uniforms/Male/Blue/Banner.jpg", "theirs"},
+                                           {"Uniforms/Male/Evil.uni", evil}};
+    ExpectRefused(
+        cdz::test::Zip({{"Drills/show.drl", "imported"}, {"Uniforms/Male/Blue.uniform", cdz::test::Zip(uniform)}}),
+        {"The uniform archive 'Uniforms/Male/Blue.uniform' in the archive cannot be unpacked: ", says});
+    cdz::test::ZipMembers loose = uniform;
+    loose.insert(loose.begin(), {"Drills/show.drl", "imported"});
+    ExpectRefused(cdz::test::Zip(loose), {says});
+}
+
 // Importing an archive asked whether to replace a file that already held the very same
 // bytes. Only a file that differs is asked about; the same one stays as it is.
 TEST_F(ExchangeImportRefusal, OnlyAFileThatDiffersIsAskedAbout) {

@@ -144,6 +144,15 @@ TEST_F(UniformArchives, ImportOverAnExistingUniformAsksOnceAndKeepsItOnNo) {
     EXPECT_EQ(questions, 1);
 }
 
+// "Uniforms/Male/Blue/d/d/.../x.txt" style names: "d/d/.../x.txt", levels deep.
+wxString DeepName(int levels) {
+    wxString name;
+    for (int level = 1; level < levels; ++level) {
+        name += "d/";
+    }
+    return name + "x.txt";
+}
+
 struct BadArchive {
     const char* what;
     std::vector<std::pair<wxString, std::string>> entries;  // none: not a zip
@@ -158,6 +167,18 @@ TEST_F(UniformArchives, DamagedArchivesChangeNothing) {
          "outside the uniforms folder"},
         {"a uniform file without =", {{"Uniforms/Male/Blue.uni", "Directory = Blue/\nName Blue\n"}}, "no \"=\""},
         {"a folder leaving the model folder", {{"Uniforms/Male/Blue.uni", "Directory = ../../x/\n"}}, "outside"},
+        {"a second uniform file leaving the model folder",
+         {{"Uniforms/Male/Blue.uni", "Directory = Blue/\nName = Blue\n"},
+          {"Uniforms/Male/Evil.uni", "Directory = ../../../../escape/\nName = Evil\n"}},
+         "'Uniforms/Male/Evil.uni' in the archive names the folder '../../../../escape/'"},
+        {"uniform files larger together than any uniform's",
+         {{"Uniforms/Male/Blue.uni", "Directory = Blue/\n#" + std::string(600000, 'x') + "\n"},
+          {"Uniforms/Male/Red.uni", "Directory = Red/\n#" + std::string(600000, 'x') + "\n"}},
+         "hold more than 1048576 bytes together"},
+        {"an entry thousands of levels deep",
+         {{"Uniforms/Male/Blue.uni", "Directory = Blue/\nName = Blue\n"},
+          {"Uniforms/Male/Blue/" + DeepName(2000), "x"}},
+         "2003 levels deep"},
         {"an empty uniform file", {{"Uniforms/Male/Blue.uni", ""}, {"Uniforms/Male/Blue/Banner.jpg", "x"}},
          "names no folder"},
         {"a journal of the program's",
