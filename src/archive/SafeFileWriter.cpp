@@ -174,17 +174,39 @@ bool TemporaryFile::Commit(wxString& error) {
         return false;
     }
     ::close(sync);
-    // The file takes the usual permissions rather than mkstemp's private ones.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    struct stat existing {};
-    const mode_t mode = ::stat(_target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : (0666 & ~mask);
-    if (::chmod(_path.c_str(), mode) != 0 || std::rename(_path.c_str(), _target.c_str()) != 0) {
+    if (!TakeAttributesOfReplaced(_fd, AT_FDCWD, _target) || std::rename(_path.c_str(), _target.c_str()) != 0) {
         error = wxString::FromUTF8(std::strerror(errno));
         return false;
     }
     _committed = true;
     return true;
+}
+
+bool TakeAttributesOfReplaced(int fd, int folder, const std::string& target) {
+    struct stat replaced {};
+    if (::fstatat(folder, target.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(replaced.st_mode)) {
+        // The usual permissions rather than mkstemp's private ones.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return ::fchmod(fd, 0666 & ~mask) == 0;
+    }
+    struct stat own {};
+    if (::fstat(fd, &own) != 0) {
+        return false;
+    }
+    // A save as root leaves the file with its owner. Where this process may not give a file away (or the
+    // system cannot map the id), the group is kept where it may be, and the save goes on without the owner.
+    const auto refused = [] { return errno == EPERM || errno == EINVAL; };
+    if ((own.st_uid != replaced.st_uid || own.st_gid != replaced.st_gid) &&
+        ::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
+        if (!refused()) {
+            return false;
+        }
+        if (own.st_gid != replaced.st_gid && ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) != 0 && !refused()) {
+            return false;
+        }
+    }
+    return ::fchmod(fd, replaced.st_mode & 07777) == 0;
 }
 
 void RemoveStaleTemporaryFiles(const wxString& target) {

@@ -52,6 +52,14 @@ private:
 // may not write); nothing is made then.
 std::unique_ptr<TemporaryFile> BeginReplacing(const wxString& path, wxString& error);
 
+// Gives a temporary file of ours, open as fd, what the plain file target in the
+// open folder (AT_FDCWD: target is a path) has, as it is to replace it: its owner
+// and group where this process may set them, then its permissions (set last, so
+// that a change of owner clears no set-id bit). A target that is missing, a link
+// or no plain file lends nothing: the file takes the usual permissions. False,
+// errno set, when the file could not take them.
+bool TakeAttributesOfReplaced(int fd, int folder, const std::string& target);
+
 // Removes the temporary files of target that no running program holds.
 void RemoveStaleTemporaryFiles(const wxString& target);
 
