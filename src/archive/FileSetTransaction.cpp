@@ -143,23 +143,11 @@ bool prv_IsOwnFile(int folder, const std::string& name) {
            info.st_uid == ::geteuid();
 }
 
-// Whether a file looked at in the open folder (links not followed) is one this
-// program staged to replace target there: a plain file of this user's or, as a
-// save as root gives a file the owner of the one it replaces, a plain file with
-// the owner and group of the plain file target.
-bool prv_IsStagedFor(const struct stat& file, int folder, const std::string& target) {
-    if (!S_ISREG(file.st_mode)) {
-        return false;
-    }
-    struct stat replaced {};
-    return file.st_uid == ::geteuid() ||
-           (::geteuid() == 0 && ::fstatat(folder, target.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(replaced.st_mode) && file.st_uid == replaced.st_uid && file.st_gid == replaced.st_gid);
-}
-
+// Whether the name in the open folder is a file this program staged (or kept)
+// to replace target there.
 bool prv_IsStagedFor(int folder, const std::string& name, const std::string& target) {
     struct stat info {};
-    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && prv_IsStagedFor(info, folder, target);
+    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && IsOwnTemporaryOf(info, folder, target);
 }
 
 // Gives a staged file in the open folder (AT_FDCWD: both are paths) the owner,
@@ -174,7 +162,7 @@ bool prv_TakeAttributesAt(int folder, const std::string& temporary, const std::s
     }
     struct stat staged {};
     bool taken = ::fstat(fd, &staged) == 0;
-    if (taken && !prv_IsStagedFor(staged, folder, target)) {
+    if (taken && !IsOwnTemporaryOf(staged, folder, target)) {
         errno = EPERM;
         taken = false;
     }

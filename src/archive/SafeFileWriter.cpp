@@ -100,14 +100,23 @@ bool IsTemporaryOf(const std::string& name, const std::string& targetName, const
     return prv_ParseTemporaryName(name, target, digits) && target == targetName && digits == pid;
 }
 
+bool IsOwnTemporaryOf(const struct stat& file, int folder, const std::string& target) {
+    if (!S_ISREG(file.st_mode)) {
+        return false;
+    }
+    struct stat replaced {};
+    return file.st_uid == ::geteuid() ||
+           (::geteuid() == 0 && ::fstatat(folder, target.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(replaced.st_mode) && file.st_uid == replaced.st_uid && file.st_gid == replaced.st_gid);
+}
+
 bool RemoveIfAbandoned(int folder, const std::string& name) {
     std::string target;
     std::string pid;
     struct stat named {};
     // Looked at before it is opened: opening a device or a pipe is no harmless look.
     if (!prv_ParseTemporaryName(name, target, pid) || IsOurProcessRunning(std::strtol(pid.c_str(), nullptr, 10)) ||
-        ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
-        named.st_uid != ::geteuid()) {
+        ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !IsOwnTemporaryOf(named, folder, target)) {
         return false;
     }
     const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

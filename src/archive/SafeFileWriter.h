@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 
 namespace cdz::files {
 
@@ -73,9 +74,14 @@ bool IsTemporaryName(const std::string& name);
 // Whether name is a temporary file that the process pid made beside the file
 // named targetName.
 bool IsTemporaryOf(const std::string& name, const std::string& targetName, const std::string& pid);
+// Whether a file looked at in the open folder (links not followed) may be a
+// temporary of ours that is to replace the file target there: a plain file of
+// this user's or, as a save as root gives its temporary the owner and group of
+// the file it replaces, a plain file with those of the plain file target.
+bool IsOwnTemporaryOf(const struct stat& file, int folder, const std::string& target);
 // Removes the file name of the open folder when it is a temporary file of ours
-// that was abandoned: so named, its process gone, a plain file (no link) of this
-// user that no program holds locked. True when it was removed.
+// that was abandoned: so named, its process gone, a plain file (no link) of ours
+// (as IsOwnTemporaryOf tells) that no program holds locked. True when it was removed.
 bool RemoveIfAbandoned(int folder, const std::string& name);
 // Whether the process of that id is a running copy of this program (an id
 // taken over by another program after a restart does not count).
