@@ -36,7 +36,8 @@ public:
     bool IsOk(wxString& error) const;
     const std::string& GetPath() const { return _path; }
     // Flushes the written file to the disk and renames it over the target, with
-    // the target's permissions (a new target gets the usual ones).
+    // the target's owner and group (where this process may set them) and its
+    // permissions (a new target gets the usual ones).
     bool Commit(wxString& error);
 
 private:
