@@ -114,20 +114,6 @@ std::string prv_FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
 
-// The permissions a new file gets.
-mode_t prv_UsualMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// The permissions a replaced file keeps, or the usual ones for a new file.
-void prv_TakePermissions(const std::string& temporary, const std::string& target) {
-    struct stat existing {};
-    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : prv_UsualMode();
-    ::chmod(temporary.c_str(), mode);
-}
-
 // The folder at an absolute path, opened one part at a time from "/" without
 // following a link: what is then done in it happens where the path led when it
 // was checked, whatever is renamed meanwhile. -1 when a part is no folder or a link.
@@ -158,24 +144,33 @@ bool prv_IsOwnFile(int folder, const std::string& name) {
            info.st_uid == ::geteuid();
 }
 
-// Gives a staged file of ours in the open folder the permissions of the plain
-// file it replaces, or the usual ones. Neither name is followed when it is a
-// link: a link lends nothing and is changed by nothing. False when the staged
-// file is no plain file of ours.
-bool prv_TakePermissionsAt(int folder, const std::string& temporary, const std::string& target) {
+// Whether the name in the open folder is a file this program staged (or kept)
+// to replace target there.
+bool prv_IsStagedFor(int folder, const std::string& name, const std::string& target) {
+    struct stat info {};
+    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && IsOwnTemporaryOf(info, folder, target);
+}
+
+// Gives a staged file in the open folder (AT_FDCWD: both are paths) the owner,
+// group and permissions of the plain file it replaces, or the usual
+// permissions. Neither name is followed when it is a link: a link lends nothing
+// and is changed by nothing. False, errno set, when the staged file is no file
+// this program staged or could not take them.
+bool prv_TakeAttributesAt(int folder, const std::string& temporary, const std::string& target) {
     const int fd = ::openat(folder, temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
-    struct stat own {};
-    struct stat existing {};
-    const mode_t mode =
-        ::fstatat(folder, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(existing.st_mode)
-            ? (existing.st_mode & 07777)
-            : prv_UsualMode();
-    const bool taken =
-        ::fstat(fd, &own) == 0 && S_ISREG(own.st_mode) && own.st_uid == ::geteuid() && ::fchmod(fd, mode) == 0;
+    struct stat staged {};
+    bool taken = ::fstat(fd, &staged) == 0;
+    if (taken && !IsOwnTemporaryOf(staged, folder, target)) {
+        errno = EPERM;
+        taken = false;
+    }
+    taken = taken && TakeAttributesOfReplaced(fd, folder, target);
+    const int code = errno;
     ::close(fd);
+    errno = code;
     return taken;
 }
 
@@ -275,12 +270,13 @@ void prv_Restore(const std::string& target, const std::string& kept) {
 }
 
 // The same within an open folder, for files of ours only: a new target that is
-// no longer a plain file of ours stays, and so does the target a link would replace.
+// no longer a plain file of ours stays, and so does the target a link or a file
+// this program did not keep would replace.
 bool prv_RestoreAt(int folder, const std::string& target, const std::string& kept) {
     if (kept.empty()) {
         return prv_IsOwnFile(folder, target) && ::unlinkat(folder, target.c_str(), 0) == 0;
     }
-    return prv_IsOwnFile(folder, kept) && ::renameat(folder, kept.c_str(), folder, target.c_str()) == 0;
+    return prv_IsStagedFor(folder, kept, target) && ::renameat(folder, kept.c_str(), folder, target.c_str()) == 0;
 }
 }  // namespace
 
@@ -631,8 +627,8 @@ bool FileSetTransaction::Commit(wxString& error) {
     _committed = true;
     for (size_t i = 0; i < _staged.size(); ++i) {
         const Staged& staged = _staged[i];
-        prv_TakePermissions(staged.temporary, staged.target);
-        if (std::rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
+        if (!prv_TakeAttributesAt(AT_FDCWD, staged.temporary, staged.target) ||
+            std::rename(staged.temporary.c_str(), staged.target.c_str()) != 0) {
             error = wxString::Format("'%s': %s", prv_Wide(staged.target), wxString::FromUTF8(std::strerror(errno)));
             prv_PutBack(i);
             return false;
@@ -822,7 +818,7 @@ void FileSetTransaction::Recover(const std::string& journalPath, const std::vect
         struct stat info {};
         const bool staged = ::fstatat(folder, temporary.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
         if (journal.committed && !journal.aborted && file.kept && staged) {
-            if (!prv_TakePermissionsAt(folder, temporary, target)) {
+            if (!prv_TakeAttributesAt(folder, temporary, target)) {
                 wxLogWarning("FileSetTransaction::Recover leaves '%s' alone: '%s' is no file this program staged",
                              prv_Wide(file.target), prv_Wide(file.temporary));
             } else if (::renameat(folder, temporary.c_str(), folder, target.c_str()) == 0) {
@@ -834,7 +830,7 @@ void FileSetTransaction::Recover(const std::string& journalPath, const std::vect
         }
         // A staged file that is gone was put in place already.
         for (const std::string& name : {temporary, backup}) {
-            if (!name.empty() && prv_IsOwnFile(folder, name)) {
+            if (!name.empty() && prv_IsStagedFor(folder, name, target)) {
                 ::unlinkat(folder, name.c_str(), 0);
             }
         }

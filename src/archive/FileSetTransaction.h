@@ -65,7 +65,7 @@ public:
     // that folder, each staged file and kept old file beside its target under
     // a temporary name of the journal's process. Any other is left as it is
     // and logged. No link is followed as it acts: a file that is no plain file
-    // of this user's, or a folder that became a link, is left alone.
+    // of ours (IsOwnTemporaryOf), or a folder that became a link, is left alone.
     static void Recover(const std::string& journalPath, const std::vector<std::string>& roots);
 
 private:
@@ -94,7 +94,7 @@ bool IsReservedFileName(const std::string& name);
 // What the start of the program does before it reads any file of its folders:
 // every file set whose journal lies in journalFolder and whose writer is gone
 // is finished or rolled back (within folders), then every temporary file of
-// ours (".<name>.cdz-tmp-<pid>-XXXXXX", a plain file of this user) that no
+// ours (".<name>.cdz-tmp-<pid>-XXXXXX", a plain file of ours) that no
 // running program holds is removed, in the folders and their subfolders down to
 // depth levels; any other hidden file is the user's. Each folder is opened from
 // the one above without following a link. A journal found among those folders

@@ -100,14 +100,23 @@ bool IsTemporaryOf(const std::string& name, const std::string& targetName, const
     return prv_ParseTemporaryName(name, target, digits) && target == targetName && digits == pid;
 }
 
+bool IsOwnTemporaryOf(const struct stat& file, int folder, const std::string& target) {
+    if (!S_ISREG(file.st_mode)) {
+        return false;
+    }
+    struct stat replaced {};
+    return file.st_uid == ::geteuid() ||
+           (::geteuid() == 0 && ::fstatat(folder, target.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(replaced.st_mode) && file.st_uid == replaced.st_uid && file.st_gid == replaced.st_gid);
+}
+
 bool RemoveIfAbandoned(int folder, const std::string& name) {
     std::string target;
     std::string pid;
     struct stat named {};
     // Looked at before it is opened: opening a device or a pipe is no harmless look.
     if (!prv_ParseTemporaryName(name, target, pid) || IsOurProcessRunning(std::strtol(pid.c_str(), nullptr, 10)) ||
-        ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
-        named.st_uid != ::geteuid()) {
+        ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !IsOwnTemporaryOf(named, folder, target)) {
         return false;
     }
     const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -174,17 +183,39 @@ bool TemporaryFile::Commit(wxString& error) {
         return false;
     }
     ::close(sync);
-    // The file takes the usual permissions rather than mkstemp's private ones.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    struct stat existing {};
-    const mode_t mode = ::stat(_target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : (0666 & ~mask);
-    if (::chmod(_path.c_str(), mode) != 0 || std::rename(_path.c_str(), _target.c_str()) != 0) {
+    if (!TakeAttributesOfReplaced(_fd, AT_FDCWD, _target) || std::rename(_path.c_str(), _target.c_str()) != 0) {
         error = wxString::FromUTF8(std::strerror(errno));
         return false;
     }
     _committed = true;
     return true;
+}
+
+bool TakeAttributesOfReplaced(int fd, int folder, const std::string& target) {
+    struct stat replaced {};
+    if (::fstatat(folder, target.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(replaced.st_mode)) {
+        // The usual permissions rather than mkstemp's private ones.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return ::fchmod(fd, 0666 & ~mask) == 0;
+    }
+    struct stat own {};
+    if (::fstat(fd, &own) != 0) {
+        return false;
+    }
+    // A save as root leaves the file with its owner. Where this process may not give a file away (or the
+    // system cannot map the id), the group is kept where it may be, and the save goes on without the owner.
+    const auto refused = [] { return errno == EPERM || errno == EINVAL; };
+    if ((own.st_uid != replaced.st_uid || own.st_gid != replaced.st_gid) &&
+        ::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
+        if (!refused()) {
+            return false;
+        }
+        if (own.st_gid != replaced.st_gid && ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) != 0 && !refused()) {
+            return false;
+        }
+    }
+    return ::fchmod(fd, replaced.st_mode & 07777) == 0;
 }
 
 void RemoveStaleTemporaryFiles(const wxString& target) {

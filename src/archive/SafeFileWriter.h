@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 
 namespace cdz::files {
 
@@ -35,7 +36,8 @@ public:
     bool IsOk(wxString& error) const;
     const std::string& GetPath() const { return _path; }
     // Flushes the written file to the disk and renames it over the target, with
-    // the target's permissions (a new target gets the usual ones).
+    // the target's owner and group (where this process may set them) and its
+    // permissions (a new target gets the usual ones).
     bool Commit(wxString& error);
 
 private:
@@ -52,6 +54,14 @@ private:
 // may not write); nothing is made then.
 std::unique_ptr<TemporaryFile> BeginReplacing(const wxString& path, wxString& error);
 
+// Gives a temporary file of ours, open as fd, what the plain file target in the
+// open folder (AT_FDCWD: target is a path) has, as it is to replace it: its owner
+// and group where this process may set them, then its permissions (set last, so
+// that a change of owner clears no set-id bit). A target that is missing, a link
+// or no plain file lends nothing: the file takes the usual permissions. False,
+// errno set, when the file could not take them.
+bool TakeAttributesOfReplaced(int fd, int folder, const std::string& target);
+
 // Removes the temporary files of target that no running program holds.
 void RemoveStaleTemporaryFiles(const wxString& target);
 
@@ -65,9 +75,14 @@ bool IsTemporaryName(const std::string& name);
 // Whether name is a temporary file that the process pid made beside the file
 // named targetName.
 bool IsTemporaryOf(const std::string& name, const std::string& targetName, const std::string& pid);
+// Whether a file looked at in the open folder (links not followed) may be a
+// temporary of ours that is to replace the file target there: a plain file of
+// this user's or, as a save as root gives its temporary the owner and group of
+// the file it replaces, a plain file with those of the plain file target.
+bool IsOwnTemporaryOf(const struct stat& file, int folder, const std::string& target);
 // Removes the file name of the open folder when it is a temporary file of ours
-// that was abandoned: so named, its process gone, a plain file (no link) of this
-// user that no program holds locked. True when it was removed.
+// that was abandoned: so named, its process gone, a plain file (no link) of ours
+// (as IsOwnTemporaryOf tells) that no program holds locked. True when it was removed.
 bool RemoveIfAbandoned(int folder, const std::string& name);
 // Whether the process of that id is a running copy of this program (an id
 // taken over by another program after a restart does not count).

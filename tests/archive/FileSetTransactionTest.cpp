@@ -197,6 +197,42 @@ TEST_F(FileSet, TheStartFinishesASetKilledAfterItsCommitOrPutsBackOneGivenUp) {
     }
 }
 
+// A save as root over another user's file, killed after its commit: the start
+// puts the staged file in place with the owner, group and mode of the file it
+// replaces, whether the save had given the staged file to that owner already or
+// not, and removes the second name the old file was kept under.
+TEST_F(FileSet, TheStartFinishingASaveAsRootKeepsTheOwnerOfTheFileItReplaces) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may save over a file of another user";
+    }
+    for (const bool givenAway : {false, true}) {
+        SCOPED_TRACE(givenAway ? "staged file given to the owner" : "staged file still root's");
+        SetUp();
+        const std::string dead = DeadPid();
+        const std::string target = Real("two.txt");
+        const std::string staged = Real(".two.txt.cdz-tmp-" + dead + "-aaaaaa");
+        const std::string kept = Real(".two.txt.cdz-tmp-" + dead + "-bbbbbb");
+        ASSERT_EQ(::chown(target.c_str(), 65534, 4343), 0);
+        ASSERT_EQ(::chmod(target.c_str(), 02640), 0);
+        ASSERT_EQ(::link(target.c_str(), kept.c_str()), 0);
+        WriteAll(staged, "new two");
+        if (givenAway) {
+            ASSERT_EQ(::chown(staged.c_str(), 65534, 4343), 0);
+        }
+        WriteJournal(dead, "cadenzia file set 3\nroot\t" + fs::canonical(_root).string() + "/\nfile\t" + staged + "\t" +
+                               target + "\nbackup\t" + staged + "\t" + kept + "\nkeep\t" + staged + "\ncommit\n");
+        Tidy();
+        EXPECT_EQ(ReadAll(target), "new two");
+        struct stat info {};
+        ASSERT_EQ(::lstat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, 65534u);
+        EXPECT_EQ(info.st_gid, 4343u);
+        EXPECT_EQ(info.st_mode & 07777, 02640u);
+        EXPECT_TRUE(Hidden(_root).empty());
+        EXPECT_TRUE(Journals().empty());
+    }
+}
+
 // A journal names what the start deletes and renames: only one the program wrote
 // itself is acted on. Any other, wherever it lies, leaves every file as it was.
 TEST_F(FileSet, TheStartLeavesAloneAJournalThatIsNotOneOfOurs) {

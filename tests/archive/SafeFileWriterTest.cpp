@@ -87,6 +87,58 @@ TEST(WritingBesideTheUsersFiles, RemovesOnlyItsOwnAbandonedTemporaries) {
     }
 }
 
+// A save as root gives its temporary the owner and group of the file it
+// replaces; killed before the rename, it leaves that temporary to the next save
+// or start, which removes it as its own, and nothing else of that user's.
+TEST(WritingBesideTheUsersFiles, RemovesATemporaryThatASaveAsRootGaveToTheFilesOwner) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    const std::string dead = cdz::test::DeadPid();
+    struct Case {
+        std::string name;
+        uid_t owner;
+        gid_t group;
+        bool removed;
+    };
+    const std::vector<Case> beside = {
+        {".show.drl.cdz-tmp-" + dead + "-AbCdEf", 65534, 4343, true},
+        {".show.drl.cdz-tmp-" + dead + "-GhIjKl", 65534, 65534, false},  // not the file's group
+        {".show.drl.cdz-tmp-" + dead + "-MnOpQr", 4242, 4343, false},    // another user's
+        {".show.drl.backup", 65534, 4343, false},
+    };
+    const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> tidies = {
+        {"a save",
+         [](const std::string& path) {
+             wxString error;
+             EXPECT_TRUE(cdz::files::WriteFileSafely(
+                 wxString::FromUTF8(path), [](std::ostream& out) { out << "new"; }, error))
+                 << error;
+         }},
+        {"the start",
+         [](const std::string& path) {
+             cdz::files::TidyUnfinishedWrites(cdz::misc::GetJournalsDir(true),
+                                              {wxString::FromUTF8(fs::path(path).parent_path().string())}, 0);
+         }},
+    };
+    for (const auto& [what, tidy] : tidies) {
+        SCOPED_TRACE(what);
+        const fs::path drills = fs::path(cdz::test::FreshHome()) / "Drills";
+        fs::create_directories(drills);
+        const std::string show = (drills / "show.drl").string();
+        WriteAll(show, "old");
+        ASSERT_EQ(::chown(show.c_str(), 65534, 4343), 0);
+        for (const Case& c : beside) {
+            WriteAll((drills / c.name).string(), "mine");
+            ASSERT_EQ(::chown((drills / c.name).c_str(), c.owner, c.group), 0);
+        }
+        tidy(show);
+        for (const Case& c : beside) {
+            EXPECT_EQ(fs::exists(drills / c.name), !c.removed) << c.name;
+        }
+    }
+}
+
 // The names our writers give their temporaries are the ones the tidy-up and an
 // import's refusal know as ours, and no user's name is.
 TEST(WritingBesideTheUsersFiles, ATemporaryCarriesTheMarkOfItsWriter) {

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <grp.h>
 #include <linux/capability.h>
 #include <string>
 #include <sys/stat.h>
@@ -189,6 +190,84 @@ TEST_P(LinkedWriters, RefuseALinkThatLeadsNowhereOrWhereTheyMayNotWrite) {
     }));
     ::chmod((_root / "synced").c_str(), 0755);
     nothingWritten("read-only folder");
+}
+
+// The owner of a file a save replaces, as found through the link to it, and who saves.
+struct OwnerCase {
+    const char* what;
+    bool linked;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    uid_t saver;  // 0: root; else an ordinary user of the file's group
+    uid_t ownerAfter;
+};
+
+// Made root's by a save as root, a file was taken from its owner: they could no
+// longer write it. An ordinary user cannot give a file away, and still saves;
+// the file keeps its group where they belong to it.
+TEST_P(LinkedWriters, KeepTheOwnerGroupAndModeOfTheFileTheyReplace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may save over a file of another user";
+    }
+    const OwnerCase cases[] = {
+        {"another user's file", false, 65534, 65534, 0640, 0, 65534},
+        {"another user's file through a link", true, 65534, 65534, 0640, 0, 65534},
+        // Set-id bits go when an owner changes after them.
+        {"a set-id file of an unknown user", false, 4242, 4343, 06754, 0, 4242},
+        {"a set-id file of an unknown user through a link", true, 4242, 4343, 06754, 0, 4242},
+        {"a file of the group of an ordinary user", true, 65534, 4343, 0664, 4242, 4242},
+    };
+    const Writer& writer = GetParam();
+    for (const OwnerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const std::string path = c.linked ? Link() : Synced();
+        if (c.linked) {
+            fs::create_symlink("../synced/show.drl", Link());
+        }
+        ASSERT_EQ(::chown(Synced().c_str(), c.owner, c.group), 0);
+        ASSERT_EQ(::chmod(Synced().c_str(), c.mode), 0);
+        bool saved = false;
+        if (c.saver == 0) {
+            wxString error;
+            saved = writer.write(_root, path, "new show", error);
+            EXPECT_TRUE(saved) << error;
+        } else {
+            // The ordinary user may reach and write the folders of the set and its journals.
+            const std::string journals(cdz::misc::GetJournalsDir(false).fn_str());
+            ASSERT_EQ(journals.rfind(_root.parent_path().string() + "/", 0), 0u) << journals;
+            ASSERT_EQ(::chown(journals.c_str(), c.saver, c.saver), 0);
+            for (fs::path folder = fs::path(journals).parent_path(); folder != _root.parent_path().parent_path();
+                 folder = folder.parent_path()) {
+                fs::permissions(folder, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+            }
+            for (const char* folder : {"", "docs", "synced"}) {
+                fs::permissions(_root / folder, fs::perms::all);
+            }
+            const pid_t child = fork();
+            if (child == 0) {
+                const gid_t groups[] = {c.group};
+                if (::setgroups(1, groups) != 0 || ::setgid(c.saver) != 0 || ::setuid(c.saver) != 0) {
+                    _exit(2);
+                }
+                wxString error;
+                _exit(writer.write(_root, path, "new show", error) ? 0 : 1);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            saved = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            EXPECT_TRUE(saved) << "status " << status;
+        }
+        EXPECT_EQ(ReadAll(Synced()), saved ? "new show" : "old show");
+        struct stat info {};
+        ASSERT_EQ(::lstat(Synced().c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, c.ownerAfter);
+        EXPECT_EQ(info.st_gid, c.group);
+        EXPECT_EQ(info.st_mode & 07777, c.mode);
+        EXPECT_EQ(fs::is_symlink(Link()), c.linked);
+        EXPECT_TRUE(HiddenFilesBelow(_root.string()).empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, LinkedWriters, ::testing::ValuesIn(kWriters),
