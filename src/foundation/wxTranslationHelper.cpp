@@ -118,6 +118,15 @@ wxTranslationHelper::wxTranslationHelper(wxApp* app) : _app(app) { Load(); }
 
 wxTranslationHelper::~wxTranslationHelper() { Save(false); }
 
+void wxTranslationHelper::RemoveAbandonedSaves() {
+    // The save writes beside the file a link leads to; a link leading nowhere was never written.
+    wxString target;
+    wxString error;
+    if (cdz::files::ResolveWriteTarget(TranslationConfigPath(GetAppName()), target, error)) {
+        cdz::files::RemoveStaleTemporaryFiles(target);
+    }
+}
+
 void wxTranslationHelper::SetResourcesDirForTesting(const wxString& dir) { TranslationResourcesOverride() = dir; }
 
 wxString wxTranslationHelper::prv_ResourcesDir() {
