@@ -228,6 +228,8 @@ bool Cadenzia::IsChineseLocale() {
 }
 
 void Cadenzia::TidyProgramFolders() {
+    // The configuration folder is shared with other programs: only the language save's own temporaries go.
+    wxTranslationHelper::RemoveAbandonedSaves();
     cdz::files::TidyUnfinishedWrites(
         cdz::misc::GetJournalsDir(true),
         {cdz::misc::GetCdzDocumentsDir(true), cdz::misc::GetUserDataDir(true), cdz::misc::GetUserCacheDir(true)},

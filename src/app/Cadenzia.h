@@ -49,7 +49,8 @@ public:
     // tree; returns when the copies are made.
     void MoveContentDirectories();
     // What a program killed while writing left in the program's folders:
-    // unfinished file sets are finished or rolled back, stale temporaries go.
+    // unfinished file sets are finished or rolled back, stale temporaries go
+    // (those of the language's configuration file too).
     static void TidyProgramFolders();
     // Waits for the copies a start-up began in the background (none: returns at once).
     void WaitForContentCopy();

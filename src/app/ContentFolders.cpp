@@ -1,10 +1,18 @@
 #include "app/ContentFolders.h"
 
+#include "archive/RegularFile.h"
 #include "foundation/Misc.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace cdz::misc {
 
@@ -41,6 +49,36 @@ std::vector<ContentCopy> MakeContentFolders(const wxString& programFolder) {
     return sources;
 }
 
+namespace {
+
+// Whether the plain file at destination, of size bytes, is what a copy of source cut short
+// left: a strict beginning of it, nothing at all included. Only a shorter file is read.
+bool IsCutShortCopyOf(const std::filesystem::path& source, const std::filesystem::path& destination, long long size) {
+    struct stat shipped {};
+    if (::stat(source.c_str(), &shipped) != 0 || size >= static_cast<long long>(shipped.st_size)) {
+        return false;
+    }
+    cdz::files::RegularFile copied(destination.string());
+    cdz::files::RegularFile original(source.string());
+    if (!copied.IsOpen() || !original.IsOpen() || copied.Size() != size) {
+        return false;
+    }
+    std::vector<char> ours(1 << 16);
+    std::vector<char> theirs(ours.size());
+    for (long long left = size; left > 0;) {
+        const size_t want = static_cast<size_t>(std::min<long long>(left, static_cast<long long>(ours.size())));
+        if (::read(copied.Descriptor(), theirs.data(), want) != static_cast<ssize_t>(want) ||
+            ::read(original.Descriptor(), ours.data(), want) != static_cast<ssize_t>(want) ||
+            std::memcmp(ours.data(), theirs.data(), want) != 0) {
+            return false;
+        }
+        left -= static_cast<long long>(want);
+    }
+    return true;
+}
+
+}  // namespace
+
 void CopyMissingFiles(const std::filesystem::path& source, const std::filesystem::path& target) {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -55,11 +93,17 @@ void CopyMissingFiles(const std::filesystem::path& source, const std::filesystem
         // path itself: resolving both to their real paths (fs::relative) asked the system about
         // every folder on the way, for each of some hundreds of files on every start.
         const fs::path destination = target / it->path().lexically_relative(source);
-        if (fs::exists(fs::symlink_status(destination, ignored))) {
+        // What stands there stays, unless it is a copy that a killed start cut short; sizes
+        // tell a whole file or the user's longer one without reading it.
+        struct stat existing {};
+        if (::lstat(destination.c_str(), &existing) == 0
+                ? !S_ISREG(existing.st_mode) || !IsCutShortCopyOf(it->path(), destination, existing.st_size)
+                : errno != ENOENT) {
             continue;
         }
         fs::create_directories(destination.parent_path(), ignored);
-        fs::copy_file(it->path(), destination, fs::copy_options::skip_existing, ignored);
+        // Through the safe writer: a copy killed part way leaves the name free, never half a file.
+        CopyFile(wxString(it->path().c_str(), wxConvFile), wxString(destination.c_str(), wxConvFile));
     }
 }
 

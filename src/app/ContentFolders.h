@@ -17,9 +17,12 @@ using ContentCopy = std::pair<std::filesystem::path, std::filesystem::path>;
 std::vector<ContentCopy> MakeContentFolders(const wxString& programFolder);
 
 // Copies every file under source (hidden ones too, through linked folders) to the same
-// place under target, with the folders it needs, where nothing of that name is yet.
-// Nothing existing is overwritten; a file or folder that cannot be copied is left out.
-// Safe on a worker: it uses no toolkit call and logs nothing.
+// place under target, with the folders it needs, where nothing of that name is yet, each
+// file whole or not at all (through the safe writer). A file there that is a strict
+// beginning of the one in source (empty included) is what a killed copy left, and is
+// replaced; anything else there is the user's and stays. A file or folder that cannot be
+// copied is left out. Safe on a worker: it touches no window, and logs only what failed
+// (the toolkit holds a worker's log lines for the main thread).
 void CopyMissingFiles(const std::filesystem::path& source, const std::filesystem::path& target);
 
 }  // namespace cdz::misc

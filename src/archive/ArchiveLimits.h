@@ -55,6 +55,9 @@ struct FileLimits {
     // A uniform archive inside an exchange archive, read into memory to be unpacked:
     // a uniform's profile, materials and pictures.
     static constexpr long long kMostUniformArchiveBytes = 256LL << 20;
+    // The interface language's configuration: it holds one value; at this size the
+    // configuration reader takes milliseconds, whatever the file's shape.
+    static constexpr long long kMostLanguageConfigurationBytes = 16LL << 10;
 };
 
 // What a read throws for a value no drill holds.

@@ -1,6 +1,8 @@
 #include "foundation/wxTranslationHelper.h"
 
+#include "archive/ArchiveLimits.h"
 #include "archive/SafeFileWriter.h"
+#include "archive/WholeFileReader.h"
 #include "archive/WriteTarget.h"
 
 #include "foundation/Misc.h"
@@ -20,6 +22,7 @@
 #include <clocale>
 #include <locale>
 #include <memory>
+#include <string>
 
 namespace {
 wxString& TranslationResourcesOverride() {
@@ -27,33 +30,70 @@ wxString& TranslationResourcesOverride() {
     return dir;
 }
 
-// The stored choice: the program's configuration file in the XDG config folder
-// ($XDG_CONFIG_HOME/Cadenzia.conf), over a machine-wide one in /etc. path is the
-// file it is saved to, empty when it may not be written.
-std::unique_ptr<wxFileConfig> OpenTranslationConfig(const wxString& appName, wxString& path) {
+// The program's configuration file in the XDG config folder: $XDG_CONFIG_HOME/Cadenzia.conf.
+wxString TranslationConfigPath(const wxString& appName) {
     wxString configHome;
     if (!wxGetEnv("XDG_CONFIG_HOME", &configHome) || configHome.empty()) {
         configHome = wxFileName::GetHomeDir() + "/.config";
     }
+    return configHome + "/" + appName + ".conf";
+}
+
+// A configuration as read from its text.
+std::unique_ptr<wxFileConfig> ConfigFromText(const std::string& text) {
+    wxMemoryInputStream in(text.data(), text.size());
+    return std::make_unique<wxFileConfig>(in);
+}
+
+// The configuration at path, read within its bound: an empty one when there is none. A file
+// that cannot be taken in (too large, no plain file) is left as it is, with a log line, and
+// false is returned.
+bool ReadTranslationConfig(const wxString& path, std::unique_ptr<wxFileConfig>& config) {
+    config = ConfigFromText(std::string());
+    if (!wxFileName::Exists(path, wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_ANY)) {
+        return true;
+    }
+    std::string text;
+    std::string error;
+    if (!cdz::files::ReadWholeFile(std::string(path.fn_str()), cdz::files::FileLimits::kMostLanguageConfigurationBytes,
+                                   "the language configuration", text, error)) {
+        wxLogWarning("wxTranslationHelper: the language configuration '%s' is ignored: %s", path,
+                     wxString::FromUTF8(error));
+        return false;
+    }
+    config = ConfigFromText(text);
+    return true;
+}
+
+// The stored choice: the user's configuration file over a machine-wide one in /etc. path is
+// the file it is saved to, empty when it may not be written (a link leading nowhere, a file
+// that could not be read and must not be replaced).
+struct TranslationConfig {
+    std::unique_ptr<wxFileConfig> user;
+    std::unique_ptr<wxFileConfig> machine;
+    wxString path;
+};
+
+TranslationConfig OpenTranslationConfig(const wxString& appName) {
+    TranslationConfig config;
+    ReadTranslationConfig(wxFileConfig::GetGlobalFileName(appName), config.machine);
+    const wxString path = TranslationConfigPath(appName);
+    const wxString configHome = wxFileName(path).GetPath();
     if (!wxDirExists(configHome)) {
         wxFileName::Mkdir(configHome, 0700, wxPATH_MKDIR_FULL);
     }
     // A configuration linked in from elsewhere is read from there; through a link that
     // leads nowhere the choice is neither read nor written.
     wxString error;
-    path = configHome + "/" + appName + ".conf";
     wxString target;
     if (!cdz::files::ResolveWriteTarget(path, target, error)) {
         wxLogWarning("OpenTranslationConfig: %s", error);
-        path.clear();
-        return std::make_unique<wxFileConfig>(appName, wxEmptyString, wxEmptyString, wxEmptyString,
-                                              wxCONFIG_USE_GLOBAL_FILE);
+        config.user = ConfigFromText(std::string());
+        return config;
     }
-    auto config = std::make_unique<wxFileConfig>(appName, wxEmptyString, target, wxEmptyString,
-                                                 wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
-    // Saved by the safe writer alone: the configuration's own saving replaces a link by a
-    // file, and removes the old file before the new one takes its place.
-    config->DisableAutoSave();
+    if (ReadTranslationConfig(target, config.user)) {
+        config.path = path;
+    }
     return config;
 }
 
@@ -78,6 +118,15 @@ wxTranslationHelper::wxTranslationHelper(wxApp* app) : _app(app) { Load(); }
 
 wxTranslationHelper::~wxTranslationHelper() { Save(false); }
 
+void wxTranslationHelper::RemoveAbandonedSaves() {
+    // The save writes beside the file a link leads to; a link leading nowhere was never written.
+    wxString target;
+    wxString error;
+    if (cdz::files::ResolveWriteTarget(TranslationConfigPath(GetAppName()), target, error)) {
+        cdz::files::RemoveStaleTemporaryFiles(target);
+    }
+}
+
 void wxTranslationHelper::SetResourcesDirForTesting(const wxString& dir) { TranslationResourcesOverride() = dir; }
 
 wxString wxTranslationHelper::prv_ResourcesDir() {
@@ -86,10 +135,10 @@ wxString wxTranslationHelper::prv_ResourcesDir() {
 }
 
 bool wxTranslationHelper::Load() {
-    wxString path;
-    auto config = OpenTranslationConfig(GetAppName(), path);
+    const TranslationConfig config = OpenTranslationConfig(GetAppName());
     long language = wxLANGUAGE_UNKNOWN;
-    if (!config->Read(kTranslationLanguageKey, &language, static_cast<long>(wxLANGUAGE_UNKNOWN))) {
+    if (!config.user->Read(kTranslationLanguageKey, &language) &&
+        !config.machine->Read(kTranslationLanguageKey, &language)) {
         language = wxLANGUAGE_UNKNOWN;
     }
     if (language == wxLANGUAGE_UNKNOWN) {
@@ -108,23 +157,22 @@ bool wxTranslationHelper::Load() {
 }
 
 void wxTranslationHelper::Save(bool reset) {
-    wxString path;
-    auto config = OpenTranslationConfig(GetAppName(), path);
+    const TranslationConfig config = OpenTranslationConfig(GetAppName());
+    if (config.path.empty()) {
+        return;
+    }
     long language = wxLANGUAGE_UNKNOWN;
     if (!reset && _locale != nullptr) {
         language = _locale->GetLanguage();
     }
-    config->Write(kTranslationLanguageKey, language);
-    if (path.empty()) {
-        return;
-    }
+    config.user->Write(kTranslationLanguageKey, language);
     wxMemoryOutputStream text;
-    if (!config->Save(text, wxConvUTF8)) {
+    if (!config.user->Save(text, wxConvUTF8)) {
         return;
     }
     wxString error;
     cdz::files::WriteFileSafely(
-        path,
+        config.path,
         [&text](std::ostream& out) {
             const wxStreamBuffer& held = *text.GetOutputStreamBuffer();
             out.write(static_cast<const char*>(held.GetBufferStart()), static_cast<std::streamsize>(text.GetSize()));

@@ -32,7 +32,11 @@ public:
     // Lets the user pick one of the languages and installs it; false on cancel.
     bool AskUserForLanguage(wxArrayString& names, wxArrayLong& identifiers);
     wxLocale* GetLocale() { return _locale.get(); }
-    wxString GetAppName() const { return "Cadenzia"; }
+    static wxString GetAppName() { return "Cadenzia"; }
+
+    // Removes the temporary files that a killed save of the choice left beside the
+    // configuration file (ours alone, by their exact name); the start's tidy-up.
+    static void RemoveAbandonedSaves();
 
     // The folder that holds "Translations"; empty (the default) is the program's folder.
     // Tests point it at a temporary tree.

@@ -92,6 +92,47 @@ TEST_F(CadenziaObject, OldContentIsCopiedWithoutOverwriting) {
     EXPECT_TRUE(fs::exists(old / "Drills" / "show.drl"));
 }
 
+// A killed save of the interface language left its temporary beside the configuration
+// (or beside the file it links to); the start removes it, and in the configuration folder,
+// which other programs share, nothing else: not a running copy's, not another file's
+// look-alike, nothing below it.
+TEST_F(CadenziaObject, TheStartRemovesTheTemporaryOfAKilledLanguageSave) {
+    namespace fs = std::filesystem;
+    const fs::path home = cdz::test::FreshHome();
+    cdz::misc::ForgetCdzDocumentsDir();
+    const fs::path config = home / ".config";
+    const std::string dead = cdz::test::DeadPid();
+    for (const bool linked : {false, true}) {
+        const fs::path kept = linked ? home / "elsewhere" / "language.conf" : config / "Cadenzia.conf";
+        fs::create_directories(config);
+        fs::create_directories(kept.parent_path());
+        cdz::test::WriteAll(kept.string(), "wxTranslation_Language=0\n");
+        if (linked) {
+            fs::create_symlink(kept, config / "Cadenzia.conf");
+        }
+        const fs::path stale = kept.parent_path() / ("." + kept.filename().string() + ".cdz-tmp-" + dead + "-AbCdEf");
+        cdz::test::WriteAll(stale.string(), "half");
+        std::vector<fs::path> others = {
+            config / (".Cadenzia.conf.cdz-tmp-" + std::to_string(getpid()) + "-AbCdEf"),
+            config / (".Other.conf.cdz-tmp-" + dead + "-AbCdEf"),
+            config / (".Cadenzia.conf.cdz-tmp-" + dead + "-AbCdEfG"),
+            config / (".Cadenzia.conf." + dead + ".backup"),
+            config / "Other" / (".Cadenzia.conf.cdz-tmp-" + dead + "-AbCdEf"),
+        };
+        for (const fs::path& other : others) {
+            fs::create_directories(other.parent_path());
+            cdz::test::WriteAll(other.string(), "not ours to remove");
+        }
+        Cadenzia::TidyProgramFolders();
+        EXPECT_FALSE(fs::exists(stale)) << stale;
+        for (const fs::path& other : others) {
+            EXPECT_TRUE(fs::exists(other)) << other;
+        }
+        EXPECT_EQ(cdz::test::ReadAll(kept.string()), "wxTranslation_Language=0\n");
+        fs::remove_all(config);
+    }
+}
+
 // Temporaries a killed program left beside a drill, the autosave and a uniform's
 // pictures are gone after the next start; a file of a running copy stays, and so
 // does every hidden file of the user's in the folders the start tidies.

@@ -1,5 +1,9 @@
 #include "foundation/wxTranslationHelper.h"
 
+#include "archive/ArchiveLimits.h"
+
+#include "FileText.h"
+#include "LogCapture.h"
 #include "ScriptedPrompts.h"
 #include "TestHome.h"
 
@@ -215,4 +219,40 @@ TEST_F(InterfaceLanguage, NumbersKeepADecimalPointAndTextStaysUtf8) {
     // Narrow non-ASCII text still converts: the character set stayed UTF-8.
     EXPECT_EQ(wxString("Öffnen").length(), 6u);
     EXPECT_EQ(wxGetTranslation("Choose a File to Open"), wxString::FromUTF8("Datei zum Öffnen auswählen"));
+}
+
+// The configuration is read within its bound: a crafted one of many groups held every start
+// for seconds. One past it is not read (the start speaks English) and stays as it was, the
+// exit's save included; one at the bound is read, and its lines kept through a save.
+TEST_F(InterfaceLanguage, AConfigurationPastItsBoundIsIgnoredAndKept) {
+    const std::string path = _home + "/.config/Cadenzia.conf";
+    const long long most = cdz::files::FileLimits::kMostLanguageConfigurationBytes;
+    for (const long long size : {most, most + 1}) {
+        {
+            wxTranslationHelper helper(nullptr);
+            ASSERT_TRUE(Choose(helper, "German"));
+        }
+        std::string text = cdz::test::ReadAll(path);
+        text += "# gr\xc3\xbc\xc3\x9f\n";
+        for (int group = 0; static_cast<long long>(text.size()) < size - 20; ++group) {
+            text += "[g" + std::to_string(group) + "]\n";
+        }
+        text += "#" + std::string(static_cast<size_t>(size) - text.size() - 2, 'x') + "\n";
+        ASSERT_EQ(static_cast<long long>(text.size()), size);
+        cdz::test::WriteAll(path, text);
+        {
+            cdz::test::LogCapture log;
+            wxTranslationHelper helper(nullptr);
+            if (size > most) {
+                EXPECT_EQ(helper.GetLocale(), nullptr);
+                EXPECT_TRUE(log.Contains("the language configuration '" + path + "' is ignored"))
+                    << log.Lines(wxLOG_Warning);
+            } else {
+                ASSERT_NE(helper.GetLocale(), nullptr);
+                EXPECT_EQ(helper.GetLocale()->GetLanguage(), LanguageOf("de"));
+            }
+        }
+        EXPECT_EQ(cdz::test::ReadAll(path), text) << size;
+        fs::remove(path);
+    }
 }
