@@ -249,10 +249,13 @@ void RemoveStaleTemporaryFiles(const wxString& target) {
 
 bool WriteStreamTo(const std::string& path, const std::function<void(std::ostream&)>& write, wxString& error) {
     try {
-        // Straight to the file through a large buffer: a drill runs to megabytes.
-        std::vector<char> buffer(1 << 20);
+        // Straight to the file through a large buffer: a drill runs to megabytes. The buffer is
+        // left unfilled; zeroing a megabyte for each of the hundreds of small files a first start
+        // installs cost more than writing them.
+        constexpr std::streamsize kBufferBytes = 1 << 20;
+        const std::unique_ptr<char[]> buffer(new char[kBufferBytes]);
         std::ofstream out;
-        out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        out.rdbuf()->pubsetbuf(buffer.get(), kBufferBytes);
         out.open(path, std::ios::binary | std::ios::trunc);
         if (!out) {
             throw std::runtime_error(std::strerror(errno));
