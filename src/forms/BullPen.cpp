@@ -84,6 +84,12 @@ std::vector<WidgetRotate> BullPen::GetRowHandles() const {
     return handles;
 }
 
+void BullPen::SetRowHandles(const std::vector<WidgetRotate>& handles) {
+    for (std::size_t i = 0; i < _forms.size() && i < handles.size(); ++i) {
+        _forms[i]->GetRotateWidget() = handles[i];
+    }
+}
+
 void BullPen::RestoreRows(const std::vector<std::vector<std::string>>& rows, const std::vector<WidgetRotate>& handles) {
     wxLogStatus("BullPen::RestoreRows rows=%i", static_cast<int>(rows.size()));
     // The old rows go without touching their performers: the new rows name them again.

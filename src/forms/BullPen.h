@@ -75,6 +75,8 @@ public:
     // Each row's rotate handle. It was placed for the view of the moment its row was laid out,
     // so an undo gives it back as it was instead of placing it anew for today's view.
     std::vector<WidgetRotate> GetRowHandles() const;
+    // Gives the rows as they stand their handles, in row order, without laying them out.
+    void SetRowHandles(const std::vector<WidgetRotate>& handles);
     // Lays the pen out again as those rows, each with its handle where one is given; names of
     // performers that are gone are passed over.
     void RestoreRows(const std::vector<std::vector<std::string>>& rows, const std::vector<WidgetRotate>& handles = {});

@@ -444,10 +444,12 @@ std::unique_ptr<EditRecorder::OpenMove> PerformerListSingleton::BeginSelectionMo
     if (_selection.IsEmpty()) {
         return nullptr;
     }
+    // Opened before the selection stops at the subset, so that its undo takes those stops away.
+    std::unique_ptr<EditRecorder::OpenMove> move = EditRecorder::Get().OpenPerformerMove(set, subset, &_selection);
     if (subset > 0) {
         AddSubsetForGroup(set, subset, count, &_selection);
     }
-    return EditRecorder::Get().OpenPerformerMove(set, subset, &_selection);
+    return move;
 }
 
 void PerformerListSingleton::HideSelection() {

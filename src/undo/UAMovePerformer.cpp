@@ -35,12 +35,19 @@ void UAMovePerformer::SetAll(int set, int subset, PerformerGroup* group) {
         return;
     }
     DrillSet* drillSet = sets->GetDrillSetAt(set);
+    std::vector<std::string> withoutStop;
     for (int i = 0; i < group->GetCount(); ++i) {
         std::shared_ptr<Performer> performer = group->GetPerformerAt(i);
-        if (!performer || (subset != 0 && !performer->HasSubset(set, subset))) {
+        if (!performer) {
             continue;
         }
         DotData data;
+        if (subset != 0 && !performer->HasSubset(set, subset)) {
+            data.addsStop = true;
+            withoutStop.push_back(performer->GetName());
+            _records[performer->GetName()] = data;
+            continue;
+        }
         data.position = performer->GetPositionAt(set, subset);
         data.formName = performer->GetFormName(set, subset);
         if (std::shared_ptr<Form> form = drillSet->GetFormByName(data.formName)) {
@@ -56,12 +63,14 @@ void UAMovePerformer::SetAll(int set, int subset, PerformerGroup* group) {
         }
         _records[performer->GetName()] = data;
     }
+    _setsWithoutStop.Capture(withoutStop, set, set);
     // The pen closes up once they leave it: its rows as they stand now are what undo gives back.
-    if (_tookFromPen) {
-        if (const BullPen* pen = FieldView::Get().GetBullPen()) {
+    // Kept or not, the move lays the rows out again, which places their handles for today's view.
+    if (const BullPen* pen = FieldView::Get().GetBullPen()) {
+        if (_tookFromPen) {
             _penRows = pen->GetRowNames();
-            _penHandles = pen->GetRowHandles();
         }
+        _penHandles = pen->GetRowHandles();
     }
 }
 
@@ -117,20 +126,33 @@ void UAMovePerformer::HandleUndo() {
         names.Add(name);
     }
     std::unique_ptr<PerformerGroup> group = names.MakeGroup();
-    BullPen* pen = _tookFromPen ? FieldView::Get().GetBullPen() : nullptr;
+    BullPen* pen = FieldView::Get().GetBullPen();
     std::vector<std::vector<std::string>> penRowsNow;
     std::vector<WidgetRotate> penHandlesNow;
     if (pen != nullptr) {
-        penRowsNow = pen->GetRowNames();
+        if (_tookFromPen) {
+            penRowsNow = pen->GetRowNames();
+        }
         penHandlesNow = pen->GetRowHandles();
     }
     list->ReleaseFromBullPen(group.get(), _set, _subset);
     if (_formChange) {
         _formChange->HandleUndo();
     }
+    _setsWithoutStop.Swap();
     for (auto& [name, data] : _records) {
         std::shared_ptr<Performer> performer = list->GetPerformerByName(name);
         if (!performer) {
+            continue;
+        }
+        if (data.addsStop) {
+            // Its set is back as it was; the dot it had there names it again.
+            if (std::shared_ptr<Form> form = sets->GetDrillSetAt(_set)->GetFormByName(data.formName)) {
+                form->PlacePerformerAt(name, data.dotIndex);
+            }
+            performer->UpdateCurrentPosition(_set, start);
+            std::swap(data.formName, data._newFormName);
+            std::swap(data.dotIndex, data.newDotIndex);
             continue;
         }
         performer->AddSubset(_set, _subset, start);
@@ -166,8 +188,12 @@ void UAMovePerformer::HandleUndo() {
         std::swap(data.dotIndex, data.newDotIndex);
     }
     if (pen != nullptr) {
-        pen->RestoreRows(_penRows, _penHandles);
-        _penRows = std::move(penRowsNow);
+        if (_tookFromPen) {
+            pen->RestoreRows(_penRows, _penHandles);
+            _penRows = std::move(penRowsNow);
+        } else {
+            pen->SetRowHandles(_penHandles);
+        }
         _penHandles = std::move(penHandlesNow);
     }
     list->UpdateSelectionBounds(true, true);

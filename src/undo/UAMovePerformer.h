@@ -3,6 +3,7 @@
 #include "foundation/VECTOR2.h"
 #include "foundation/VECTOR3.h"
 #include "foundation/WidgetRotate.h"
+#include "undo/PerformerSetRecords.h"
 #include "undo/UndoAction.h"
 
 #include <map>
@@ -33,6 +34,9 @@ public:
         // move took them along to its new spot (-1 until the first undo finds out).
         std::vector<std::pair<int, int>> laterPlaces;
         int carriesLaterPlaces = -1;
+        // It did not stop at the subset before: the move adds the stop, and its set's records
+        // (_setsWithoutStop) are swapped whole instead.
+        bool addsStop = false;
     };
 
     UAMovePerformer();
@@ -53,7 +57,11 @@ private:
     int _subset = 0;
     std::map<std::string, DotData> _records;
     std::unique_ptr<UndoAction> _formChange;
-    // The staging area's rows on the other side of this step, kept when a performer left them.
+    // The set's records of the performers the move gives a stop at the subset, as they were
+    // before (after the undo: as they were after), moves, labels and subset records alike.
+    PerformerSetRecords _setsWithoutStop;
+    // The staging area's rows on the other side of this step, kept when a performer left them,
+    // and their rotate handles, kept always.
     bool _tookFromPen = false;
     std::vector<std::vector<std::string>> _penRows;
     std::vector<WidgetRotate> _penHandles;

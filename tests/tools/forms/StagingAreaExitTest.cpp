@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -207,7 +208,7 @@ protected:
     std::vector<std::shared_ptr<Performer>> _m;
 };
 
-TEST_P(StagingAreaExit, OneRuleOnEveryRoadAndUndoRedoAtTheSetStart) {
+TEST_P(StagingAreaExit, OneRuleOnEveryRoadAndExactUndoRedo) {
     const ExitCase& c = GetParam();
     BuildDrill();
     ASSERT_FALSE(HasFailure());
@@ -225,14 +226,13 @@ TEST_P(StagingAreaExit, OneRuleOnEveryRoadAndUndoRedoAtTheSetStart) {
     const std::string after = DrillFileBytes();
     ASSERT_NE(after, before);
     ExpectTheDrillHolds(waitingAfter, "after the road");
-    // The undo of a move at a subset keeps the stop the move gave each performer there, a fault
-    // of every move at a subset and not of the way out of the staging area: checked at set starts.
-    if (c.atSubset) return;
 
     UndoDownTo(0);
+    { std::ofstream("/tmp/h9_before.txt") << before; std::ofstream("/tmp/h9_after.txt") << after; std::ofstream("/tmp/h9_undo.txt") << DrillFileBytes(); }
     EXPECT_TRUE(SameDrill(DrillFileBytes(), before)) << "undo";
     ExpectTheDrillHolds(waitingBefore, "after undo");
     RedoUpTo(steps);
+    { std::ofstream("/tmp/h9_redo.txt") << DrillFileBytes(); }
     EXPECT_TRUE(SameDrill(DrillFileBytes(), after)) << "redo";
     ExpectTheDrillHolds(waitingAfter, "after redo");
 }
