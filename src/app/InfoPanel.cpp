@@ -1,5 +1,6 @@
 #include "app/InfoPanel.h"
 
+#include "view/PixelHeightFont.h"
 #include "widgets/PictureFile.h"
 #include "widgets/myStaticText.h"
 
@@ -20,16 +21,22 @@ InfoPanel::InfoPanel(wxWindow* parent) : ToolPanel(parent, false) {
                                      "staticText");
     auto* scale = new myStaticText(this, wxID_ANY, _("Angle: 0"), wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT,
                                    _("rotateAndExpandTxt"));
-    auto* tempo = new myStaticText(this, wxID_ANY, wxString("00:00:00     ") + _("Tempo:") + "0", wxPoint(9, 77),
-                                   wxDefaultSize, wxALIGN_CENTRE, _("tempoTxt"));
-    auto* set = new myStaticText(this, wxID_ANY,
-                                 _("Set:") + " 1           " + _("Count:") + " 0", wxPoint(9, 92), wxSize(100, 32),
-                                 wxALIGN_CENTRE, _("setTxt"));
+    // The time and the set stand centred in the dark box, as wide as it less a margin on
+    // each side; a longer text is drawn smaller (prv_FitToTimeBox).
+    const wxRect box = GetTimeBox();
+    const int boxTextWidth = box.width - 2 * kTimeBoxMargin;
+    auto* tempo = new myStaticText(this, wxID_ANY, wxString("00:00:00     ") + _("Tempo:") + "0",
+                                   wxPoint(box.x + kTimeBoxMargin, 77), wxSize(boxTextWidth, -1),
+                                   wxALIGN_CENTRE | wxST_NO_AUTORESIZE, _("tempoTxt"));
+    auto* set = new myStaticText(this, wxID_ANY, _("Set:") + " 1           " + _("Count:") + " 0",
+                                 wxPoint(box.x + kTimeBoxMargin, 92), wxSize(boxTextWidth, 32),
+                                 wxALIGN_CENTRE | wxST_NO_AUTORESIZE, _("setTxt"));
+    _timeBoxFont = tempo->GetFont();
+    _timeBoxFont.SetWeight(wxFONTWEIGHT_BOLD);
     for (myStaticText* text : {tempo, set}) {
         text->SetForegroundColour(wxColour(255, 255, 255));
-        wxFont font = text->GetFont();
-        font.SetWeight(wxFONTWEIGHT_BOLD);
-        text->SetFont(font);
+        text->SetFont(_timeBoxFont);
+        prv_FitToTimeBox(text);
     }
     _readouts = {{Readout::PositionX, horizontal}, {Readout::PositionY, vertical}, {Readout::SelectedCount, selected},
                  {Readout::LargestStep, largest},  {Readout::Scale, scale},        {Readout::Tempo, tempo},
@@ -55,6 +62,9 @@ void InfoPanel::OnReadoutChanged(Readout readout, const wxString& text) {
         return;
     }
     found->second->SetLabel(text);
+    if (readout == Readout::Tempo || readout == Readout::Set) {
+        prv_FitToTimeBox(found->second);
+    }
     if (readout == Readout::PositionY) {
         Refresh(false);
     }
@@ -70,10 +80,34 @@ bool InfoPanel::ShowsFirstLabel(Readout readout) const {
     return found != _firstLabels.end() && GetReadoutText(readout) == found->second;
 }
 
+wxRect InfoPanel::GetTimeBox() const {
+    return wxRect(wxPoint(5, 75), _timeBackground.IsOk() ? _timeBackground.GetSize() : wxSize(140, 52));
+}
+
+void InfoPanel::prv_FitToTimeBox(wxStaticText* text) {
+    // Playback writes the time at every count: one measurement at the box's own font (by
+    // the window, a device context costs several times more), and a smaller font looked
+    // for only when the text is too long for it.
+    const int room = text->GetClientSize().x;
+    auto width = [text](const wxFont& font) {
+        int x = 0, y = 0;
+        text->GetTextExtent(text->GetLabel(), &x, &y, nullptr, nullptr, &font);
+        return x;
+    };
+    const bool fits = width(_timeBoxFont) <= room;
+    if (text->GetFont() != _timeBoxFont) {
+        text->SetFont(_timeBoxFont);
+    }
+    if (!fits) {
+        cdz::view::ShrinkFontUntil(*text, _timeBoxFont, text->GetCharHeight(), kSmallestTimeBoxPixels,
+                                   [&] { return width(text->GetFont()) <= room; });
+    }
+}
+
 void InfoPanel::OnPaint(wxPaintEvent&) {
     wxBufferedPaintDC dc(this);
     PaintBackground(dc);
     if (_timeBackground.IsOk()) {
-        dc.DrawBitmap(_timeBackground, 5, 75, false);
+        dc.DrawBitmap(_timeBackground, GetTimeBox().GetPosition(), false);
     }
 }

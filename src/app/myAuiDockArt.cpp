@@ -69,10 +69,8 @@ int myAuiDockArt::GetCaptionRoom(const wxRect& rect, const wxAuiPaneInfo& pane) 
 
 wxString myAuiDockArt::FitCaption(wxDC& dc, const wxString& text, int room) const {
     dc.SetFont(m_captionFont);
-    for (int pixels = dc.GetCharHeight() - 1; pixels >= kSmallestCaptionPixels && dc.GetTextExtent(text).x > room;
-         --pixels) {
-        dc.SetFont(cdz::view::AtPixelHeight(m_captionFont, pixels));
-    }
+    cdz::view::ShrinkFontUntil(dc, m_captionFont, dc.GetCharHeight(), kSmallestCaptionPixels,
+                               [&] { return dc.GetTextExtent(text).x <= room; });
     return ChopTextToWidth(dc, text, room);
 }
 

@@ -14,4 +14,14 @@ wxFont AtPixelHeight(const wxFont& font, int pixels);
 wxFont PixelHeightFont(int pixels, wxFontFamily family, wxFontStyle style, wxFontWeight weight,
                        bool underlined = false, const wxString& face = wxString());
 
+// Gives the target (a window or a device context) the font a pixel smaller at a time,
+// from one below the pixels down to the smallest, until `fits` says the text fits; a
+// text that fits already leaves the target as it is.
+template <class Target, class Fits>
+void ShrinkFontUntil(Target& target, const wxFont& font, int pixels, int smallest, Fits fits) {
+    for (int smaller = pixels - 1; smaller >= smallest && !fits(); --smaller) {
+        target.SetFont(AtPixelHeight(font, smaller));
+    }
+}
+
 }  // namespace cdz::view

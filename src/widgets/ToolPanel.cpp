@@ -179,9 +179,7 @@ wxSkinButton* ToolPanel::prv_CreateSectionHeader(int section, const wxString& ca
     header->SetFont(prv_HeaderFont(GetFont()));
     // A caption longer than the room beside the sign is drawn a little smaller.
     auto fits = [header] { return header->GetLabelRect().GetRight() < kContentWidth - kHeaderSignRoom / 4; };
-    for (int pixels = kHeaderPixels - 1; pixels >= kSmallestHeaderPixels && !fits(); --pixels) {
-        header->SetFont(cdz::view::AtPixelHeight(GetFont(), pixels));
-    }
+    cdz::view::ShrinkFontUntil(*header, GetFont(), kHeaderPixels, kSmallestHeaderPixels, fits);
     header->SetForegroundColour(wxColour(255, 255, 255));
     _headers[section] = header;
     prv_SetHeaderState(section, true);
@@ -307,11 +305,7 @@ bool ToolPanel::prv_FitButtonLabel(wxSkinButton* button) {
     const int width = std::min(room, std::max(button->GetSize().x, needed));
     button->SetMinSize(wxSize(width, button->GetMinSize().y));
     button->SetSize(wxSize(width, button->GetSize().y));
-    const wxFont font = button->GetFont();
-    const int pixels = button->GetCharHeight();
-    for (int smaller = pixels - 1; smaller >= kSmallestHeaderPixels && !fits(); --smaller) {
-        button->SetFont(cdz::view::AtPixelHeight(font, smaller));
-    }
+    cdz::view::ShrinkFontUntil(*button, button->GetFont(), button->GetCharHeight(), kSmallestHeaderPixels, fits);
     button->Refresh(false);
     return true;
 }

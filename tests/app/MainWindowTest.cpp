@@ -1437,4 +1437,37 @@ TEST_F(MainWindow, SaveAsAndExportJsonProposeTheDrillsNameAndFolder) {
     EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ Opener.drl") << "a cancelled Save As keeps the name";
 }
 
+// The dark time box holds the playback time with the tempo and the set with its count
+// whole, in every language and at the widest the numbers get.
+TEST_F(MainWindow, TheTimeBoxHoldsItsReadoutsInEveryLanguage) {
+    Languages languages(frame);
+    performers->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName);
+    Command(cdz::kCmdAddSet);
+    DrillSet* first = sets->GetDrillSetAt(0);
+    ASSERT_NE(first, nullptr);
+    first->SetTempo(160.0f);
+    sets->SetCountsForSet(1, 128);
+    for (const char* language : {"German", "Spanish", "English"}) {
+        languages.Choose(language);
+        wxTheApp->Yield();
+        sets->SetCurrentSetAndCount(1, 127);
+        InfoPanel* info = frame->GetInfoPanel();  // made anew in the language
+        const wxRect box = info->GetTimeBox();
+        ASSERT_FALSE(box.IsEmpty());
+        for (DrillListener::Readout readout : {DrillListener::Readout::Tempo, DrillListener::Readout::Set}) {
+            const wxString text = info->GetReadoutText(readout);
+            wxWindow* label = nullptr;
+            for (wxWindow* child : info->GetChildren()) {
+                if (dynamic_cast<myStaticText*>(child) != nullptr && child->GetLabel() == text) label = child;
+            }
+            ASSERT_NE(label, nullptr) << language << ": " << text;
+            EXPECT_TRUE(box.Contains(label->GetRect())) << language << ": \"" << text << "\" at "
+                                                        << label->GetRect().x << ".." << label->GetRect().GetRight()
+                                                        << " passes the box " << box.x << ".." << box.GetRight();
+            EXPECT_LE(cdz::test::LabelWidth(label), label->GetClientSize().x)
+                << language << ": \"" << text << "\" is cut";
+        }
+    }
+}
+
 }  // namespace
