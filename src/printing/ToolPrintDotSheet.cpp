@@ -443,6 +443,8 @@ wxString ToolPDSPanel::ConfirmationText(bool forPrinting) {
         detail = peopleText;
     } else if (props > 0) {
         detail = propsText;
+    } else {
+        detail = peopleText;  // everyone waits in the staging area: "(0 People)", not "()"
     }
     const wxString format =
         forPrinting ? _("You are about to print a document containing dot sheets for\n\n%s\n(%s)\n\nfrom\n%s to "

@@ -238,6 +238,19 @@ TEST_F(DotSheets, PerformersInTheStagingAreaAreListedApartWithoutAPosition) {
     }
 }
 
+// With everyone waiting in the staging area the confirmation still reads as a count, not "()".
+TEST_F(DotSheets, TheConfirmationCountsNoSheetsWhenEveryoneWaits) {
+    Sets(2);
+    PerformerGroup section("section", true, false);
+    for (const char* tag : {"T1", "T2"}) section.Add(Add(tag));
+    FieldView::Get().GetBullPen()->InsertGroup(&section);
+    ToolPDSPanel* panel = OpenDotSheetTool();
+    ASSERT_NE(panel, nullptr);
+    const wxString text = panel->ConfirmationText(true);
+    EXPECT_NE(text.Find("ALL 0 Performers\n(0 People)\n"), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find("2 performers waiting in the staging area are listed apart"), wxNOT_FOUND) << text;
+}
+
 // Staging performers who enter the field in a later set: a set in which one waits says so, with
 // no position made up from its spot beside the field, and every set it stands on the field in gives
 // its place, in every layout. T1 enters in set 2 (follow-the-leader sets its position there), G21 is
