@@ -437,17 +437,19 @@ void PerformerListSingleton::RecordSelectionMove() {
 }
 
 std::unique_ptr<EditRecorder::OpenMove> PerformerListSingleton::BeginSelectionMove() {
-    DrillSetQueries* sets = PerformerSets();
+    return prv_BeginMove(&_selection, PerformerSets()->GetCurrentCount());
+}
+
+std::unique_ptr<EditRecorder::OpenMove> PerformerListSingleton::prv_BeginMove(PerformerGroup* group, int count) {
     int subset = 0;
-    const int set = sets->GetCurrentSet(&subset);
-    const int count = sets->GetCurrentCount();
-    if (_selection.IsEmpty()) {
+    const int set = PerformerSets()->GetCurrentSet(&subset);
+    if (group->IsEmpty()) {
         return nullptr;
     }
-    // Opened before the selection stops at the subset, so that its undo takes those stops away.
-    std::unique_ptr<EditRecorder::OpenMove> move = EditRecorder::Get().OpenPerformerMove(set, subset, &_selection);
+    // Opened before the group stops at the subset, so that its undo takes those stops away.
+    std::unique_ptr<EditRecorder::OpenMove> move = EditRecorder::Get().OpenPerformerMove(set, subset, group);
     if (subset > 0) {
-        AddSubsetForGroup(set, subset, count, &_selection);
+        AddSubsetForGroup(set, subset, count, group);
     }
     return move;
 }
@@ -491,7 +493,9 @@ void PerformerListSingleton::FlipSelection(int axis) {
         FieldView::Get().SnapToGrid(centre, onField.GetCentre());
         centre[2] = 0.0f;
     }
-    EditRecorder::Get().RecordPerformerMove(set, subset, &flipped);
+    // As a drag there: at a subset, performers without a stop there get one first.
+    std::unique_ptr<EditRecorder::OpenMove> move =
+        prv_BeginMove(&flipped, PerformerSets()->GetSubsetStartCount(set, subset, 0));
     const StagingLeavers leavers = ReleaseFromBullPen(&flipped, set, subset);
     for (int i = 0; i < flipped.GetCount(); ++i) {
         if (std::shared_ptr<Performer> performer = flipped.GetPerformerAt(i)) {
@@ -499,6 +503,9 @@ void PerformerListSingleton::FlipSelection(int axis) {
         }
     }
     CarryStagingLeavers(leavers);
+    if (move) {
+        move->Commit();
+    }
     UpdateSelectionBounds(true, true);
     PerformerFormLinks::Get().TidyBullPen();
 }

@@ -353,6 +353,9 @@ public:
     BOOST_SERIALIZATION_SPLIT_MEMBER()
 
 private:
+    // Opens the group's move at the current set and subset, giving performers without a stop
+    // at the subset one from the count.
+    std::unique_ptr<EditRecorder::OpenMove> prv_BeginMove(PerformerGroup* group, int count);
     friend class boost::serialization::access;
     PerformerListSingleton();
     void prv_AddPerformersToGroup(const std::vector<std::string>& names, const std::string& groupName);

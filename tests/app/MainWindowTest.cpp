@@ -943,6 +943,45 @@ TEST_F(MainWindow, TheStopToggleStopsPlaybackAndTheEquipmentToggleShowsEquipment
 }
 
 // Last of all: the performer it adds stays for the tests that follow.
+// Flip at a subset turns every selected performer there, as a drag there moves them: those
+// that had no stop at the subset get one; the set's start stays; one undo gives all back.
+TEST_F(MainWindow, FlipAtASubsetTurnsEveryPerformerThere) {
+    std::vector<std::shared_ptr<Performer>> band;
+    for (int i = 0; i < 3; ++i) {
+        band.push_back(performers->AddNewPerformer(1.0f + i, 2.0f, PerformerModels::kMaleModelName));
+    }
+    Command(cdz::kCmdAddSet);
+    sets->SetCurrentSetAndCount(1, 4);
+    Command(cdz::kCmdInsertSubset);
+    ASSERT_EQ(sets->GetDrillSetAt(1)->GetSubsetCount(), 2);
+    sets->SetCurrentSetAndCount(1, 4);
+    Command(cdz::kCmdSelectAll);
+    std::vector<VECTOR3> atStart, atSubset;
+    for (const auto& p : band) {
+        atStart.push_back(p->GetPositionAt(1, 0));
+        atSubset.push_back(p->GetPositionAtCount(1, 4));
+    }
+    Command(cdz::kCmdFlipHorizontal);
+    // Mirrored about one upright line (the selection handle's, on the grid): the ends swap sides.
+    const float twiceTheLine = band.front()->GetPositionAt(1, 1)[0] + atSubset.front()[0];
+    EXPECT_GT(band.front()->GetPositionAt(1, 1)[0], band.back()->GetPositionAt(1, 1)[0]);
+    for (size_t i = 0; i < band.size(); ++i) {
+        EXPECT_TRUE(band[i]->HasSubset(1, 1)) << i;
+        EXPECT_EQ(band[i]->GetPositionAt(1, 1), VECTOR3(twiceTheLine - atSubset[i][0], atSubset[i][1], 0.0f)) << i;
+        EXPECT_EQ(band[i]->GetPositionAt(1, 0), atStart[i]) << i;
+    }
+    UndoSingleton::Instance()->Undo();
+    for (size_t i = 0; i < band.size(); ++i) {
+        EXPECT_FALSE(band[i]->HasSubset(1, 1)) << i;
+        EXPECT_EQ(band[i]->GetPositionAt(1, 0), atStart[i]) << i;
+    }
+    UndoSingleton::Instance()->Redo();
+    for (size_t i = 0; i < band.size(); ++i) {
+        EXPECT_TRUE(band[i]->HasSubset(1, 1)) << i;
+        EXPECT_EQ(band[i]->GetPositionAt(1, 1), VECTOR3(twiceTheLine - atSubset[i][0], atSubset[i][1], 0.0f)) << i;
+    }
+}
+
 TEST_F(MainWindow, UndoStaysAtTheStartOfTheSubsetTheUserIsIn) {
     Command(cdz::kCmdAddSet);
     Command(cdz::kCmdAddSet);
@@ -1443,7 +1482,7 @@ TEST_F(MainWindow, TheTimeBoxHoldsItsReadoutsInEveryLanguage) {
     Languages languages(frame);
     performers->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName);
     Command(cdz::kCmdAddSet);
-    DrillSet* first = sets->GetDrillSetAt(0);
+    DrillSet* first = sets->GetDrillSetAt(1);
     ASSERT_NE(first, nullptr);
     first->SetTempo(160.0f);
     sets->SetCountsForSet(1, 128);
