@@ -22,13 +22,10 @@
 
 #include <gtest/gtest.h>
 #include "ChosenLanguage.h"
-#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
-#include <wx/radiobut.h>
-#include <wx/scrolwin.h>
 #include <wx/treectrl.h>
 #include <wx/regex.h>
 
@@ -38,7 +35,6 @@
 #include <functional>
 #include <set>
 #include <sstream>
-#include <vector>
 
 namespace {
 
@@ -668,50 +664,21 @@ TEST_F(NewDrillWizard, TheWelcomeBannerReadsInTheChosenLanguage) {
 }
 
 // Every page of the wizard in German and in Spanish, whose texts run longer than the English
-// the pages were laid out for: every text shows whole in its window, every control lies
-// inside its page (or its scrolled list) and over no other control, and the page inside the wizard.
+// the pages were laid out for: every text whole, every control inside the page and over no
+// other, and the page inside the wizard.
 class TranslatedWizard : public NewDrillWizard, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(TranslatedWizard, EveryPageShowsItsTextsWholeAndApart) {
     const ChosenLanguage language(*prompts, GetParam());
     ASSERT_TRUE(language.IsChosen());
-    auto text = [](const wxRect& r) { return wxString::Format("(%d,%d %dx%d)", r.x, r.y, r.width, r.height); };
-    std::function<void(wxWindow*, const wxString&)> check = [&](wxWindow* parent, const wxString& where) {
-        std::vector<wxWindow*> shown;
-        for (wxWindow* child : parent->GetChildren()) {
-            if (child->IsShown() && !child->IsTopLevel()) shown.push_back(child);
-        }
-        auto* scrolled = dynamic_cast<wxScrolledWindow*>(parent);
-        const wxPoint origin = scrolled != nullptr ? scrolled->CalcUnscrolledPosition(wxPoint(0, 0)) : wxPoint(0, 0);
-        const wxRect room(wxPoint(0, 0), scrolled != nullptr ? scrolled->GetVirtualSize() : parent->GetClientSize());
-        for (size_t i = 0; i < shown.size(); ++i) {
-            wxWindow* window = shown[i];
-            const wxRect rect = window->GetRect();
-            const wxString what = where + ": \"" + window->GetLabel() + "\" " + text(rect);
-            EXPECT_TRUE(room.Contains(wxRect(rect.GetPosition() + origin, rect.GetSize())))
-                << what << " outside " << text(room);
-            if (dynamic_cast<wxStaticText*>(window) != nullptr && !window->GetLabel().empty()) {
-                const wxSize extent = LabelExtent(window);
-                EXPECT_LE(extent.x, window->GetClientSize().x) << what;
-                EXPECT_LE(extent.y, window->GetClientSize().y) << what << " (its last line)";
-            }
-            if (dynamic_cast<wxCheckBox*>(window) != nullptr || dynamic_cast<wxRadioButton*>(window) != nullptr) {
-                EXPECT_LE(window->GetBestSize().x, window->GetClientSize().x) << what;
-            }
-            for (size_t j = i + 1; j < shown.size(); ++j) {
-                EXPECT_FALSE(rect.Intersects(shown[j]->GetRect()))
-                    << what << " and \"" << shown[j]->GetLabel() << "\" " << text(shown[j]->GetRect());
-            }
-            if (dynamic_cast<wxScrolledWindow*>(window) != nullptr) check(window, where);
-        }
-    };
     auto checkPage = [&](Wizard& wizard, const wxString& name) {
         wxWindow* page = wizard.GetCurrentPage();
         ASSERT_NE(page, nullptr);
         const wxString where = name + " (" + GetParam() + ")";
         EXPECT_TRUE(wxRect(wizard.GetClientSize()).Contains(page->GetRect()))
-            << where << " " << text(page->GetRect()) << " outside the wizard " << text(wxRect(wizard.GetClientSize()));
-        check(page, where);
+            << where << " " << RectText(page->GetRect()) << " outside the wizard "
+            << RectText(wxRect(wizard.GetClientSize()));
+        ExpectTextsWholeAndApart(page, where);
     };
     RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
         checkPage(wizard, "start page");
