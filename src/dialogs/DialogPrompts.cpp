@@ -9,11 +9,11 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 DialogAskToSendLog::DialogAskToSendLog(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                                        const wxSize& size, long style)
     : wxDialog(parent, id, title, pos, size, style) {
-    SetMinSize(size);
-    SetMaxSize(size);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     const wxString message = wxString(_("Oops!")) + "\n\n" + _("Cadenzia did not close properly last time.") + "\n" +
                              _("Would you like to send a report to Tarn Software? ") +
@@ -35,6 +35,11 @@ DialogAskToSendLog::DialogAskToSendLog(wxWindow* parent, wxWindowID id, const wx
     row->Add(_buttonDontSend, 0, wxALL, 5);
     sizer->Add(row, 0, wxEXPAND | wxALL, 5);
     SetSizer(sizer);
+    Layout();
+    // A check box's text never wraps: a longer translation widens the window instead of being cut.
+    const wxSize fitted(size.x + std::max(0, _checkDoNotAsk->GetBestSize().x - _checkDoNotAsk->GetSize().x), size.y);
+    SetSizeHints(fitted, fitted);
+    SetSize(fitted);
     Layout();
     Centre(wxBOTH);
     _checkDoNotAsk->Bind(wxEVT_CHECKBOX, &DialogAskToSendLog::OnCheckDoNotAsk, this);

@@ -270,10 +270,7 @@ void ToolPanel::WrapTextsToTheirRoom() {
             continue;
         }
         const int room = GetRoomFor(text);
-        wxClientDC dc(text);
-        dc.SetFont(text->GetFont());
-        wxCoord width = 0, height = 0;
-        dc.GetMultiLineTextExtent(text->GetLabel(), &width, &height);
+        const int width = text->GetLabelExtent().x;
         if (room <= 0 || (width <= room && width <= text->GetSize().x)) {
             continue;
         }

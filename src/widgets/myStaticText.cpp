@@ -3,6 +3,8 @@
 
 #include <wx/dcclient.h>
 
+#include <algorithm>
+
 wxBEGIN_EVENT_TABLE(myStaticText, wxStaticText)
     EVT_PAINT(myStaticText::OnPaint)
     EVT_MOUSE_EVENTS(myStaticText::OnMouse)
@@ -33,6 +35,26 @@ void myStaticText::InheritAttributes() {
         SetFont(font);
     }
     wxStaticText::InheritAttributes();
+}
+
+wxSize myStaticText::GetLabelExtent() const {
+    // Line by line, as OnPaint draws them.
+    wxSize extent;
+    for (const wxString& line : SplitLines(GetLabel())) {
+        int width = 0, height = 0;
+        GetTextExtent(line, &width, &height);
+        extent.x = std::max(extent.x, width);
+        extent.y += height;
+    }
+    return extent;
+}
+
+wxSize myStaticText::DoGetBestSize() const {
+    wxSize best = wxStaticText::DoGetBestSize();
+    if (_created && !GetLabel().empty()) {
+        best.IncTo(GetLabelExtent());
+    }
+    return best;
 }
 
 wxFont myStaticText::LabelFont(const wxFont& parentFont) {

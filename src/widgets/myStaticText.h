@@ -15,6 +15,8 @@ public:
     // Sets the label and has the parent repaint behind it without erasing.
     void SetLabel(const wxString& label) override;
     bool HasTransparentBackground() override { return true; }
+    // The room the label takes as this window paints it: every line, in its own font.
+    wxSize GetLabelExtent() const;
 
     // The font of a label on a parent with the given font: the parent's at 10 pixels.
     static wxFont LabelFont(const wxFont& parentFont);
@@ -23,6 +25,9 @@ public:
     static int LineX(long style, int clientWidth, int lineWidth);
 
 protected:
+    // At least the painted label: the toolkit measures its own label, whose font can
+    // come out smaller than the one painted, and a layout by that cuts the text off.
+    wxSize DoGetBestSize() const override;
     void InheritAttributes() override;
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);

@@ -1,5 +1,7 @@
 #include "WizardTestSupport.h"
 
+#include "ChosenLanguage.h"
+
 #include "app/WebServices.h"
 #include "dialogs/DialogAbout.h"
 #include "dialogs/DialogPrompts.h"
@@ -139,5 +141,43 @@ INSTANTIATE_TEST_SUITE_P(Answers, LogQuestion,
                          ::testing::Values(LogAnswerCase{false, true}, LogAnswerCase{true, false},
                                            LogAnswerCase{false, false}),
                          [](const auto& info) { return std::string(info.param.tickDoNotAsk ? "Ticked" : "Unticked") + (info.param.send ? "Send" : "DoNotSend"); });
+
+// The frame's small dialogs in German and in Spanish: every text whole, every control
+// inside the dialog and over no other.
+class TranslatedDialogs : public FrameDialogs, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TranslatedDialogs, EveryDialogShowsItsTextsWholeAndApart) {
+    const ChosenLanguage language(*prompts, GetParam());
+    ASSERT_TRUE(language.IsChosen());
+    int checked = 0;
+    auto check = [&](wxDialog& dialog) {
+        ++checked;
+        dialog.Show();
+        ExpectTextsWholeAndApart(&dialog, dialog.GetTitle() + " (" + GetParam() + ")");
+        dialog.Hide();
+        return int(wxID_CANCEL);
+    };
+    prompts->AnswerDialog(check);
+    SendFrameCommand(frame, 5014);
+    prompts->AnswerDialog(check);
+    SendFrameCommand(frame, 16015);
+    // The question after an unclean exit, asked where there is a log server.
+    const WebServiceSettings kept = WebServices::Get().GetSettings();
+    cdz::test::RefusedPort refused;
+    WebServiceSettings withServer = kept;
+    withServer.ftpHost = refused.Host();
+    WebServices::Get().SetSettings(withServer);
+    AdministrationSettings* admin = GlobalSettings::Instance()->GetAdministrationSettings();
+    admin->SetClosedProperly(false);
+    admin->SetAskToSendLogs(true);
+    prompts->AnswerDialog(check);
+    prompts->AnswerDialog(nullptr);  // the wizard that follows
+    SendFrameCommand(frame, 337);
+    wxTheApp->Yield();
+    WebServices::Get().SetSettings(kept);
+    EXPECT_EQ(checked, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(GermanAndSpanish, TranslatedDialogs, ::testing::Values("German", "Spanish"));
 
 }  // namespace

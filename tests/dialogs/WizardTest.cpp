@@ -663,4 +663,34 @@ TEST_F(NewDrillWizard, TheWelcomeBannerReadsInTheChosenLanguage) {
     }
 }
 
+// Every page of the wizard in German and in Spanish, whose texts run longer than the English
+// the pages were laid out for: every text whole, every control inside the page and over no
+// other, and the page inside the wizard.
+class TranslatedWizard : public NewDrillWizard, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TranslatedWizard, EveryPageShowsItsTextsWholeAndApart) {
+    const ChosenLanguage language(*prompts, GetParam());
+    ASSERT_TRUE(language.IsChosen());
+    auto checkPage = [&](Wizard& wizard, const wxString& name) {
+        wxWindow* page = wizard.GetCurrentPage();
+        ASSERT_NE(page, nullptr);
+        const wxString where = name + " (" + GetParam() + ")";
+        EXPECT_TRUE(wxRect(wizard.GetClientSize()).Contains(page->GetRect()))
+            << where << " " << RectText(page->GetRect()) << " outside the wizard "
+            << RectText(wxRect(wizard.GetClientSize()));
+        ExpectTextsWholeAndApart(page, where);
+    };
+    RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
+        checkPage(wizard, "start page");
+        StartNewShow(wizard);
+        for (int step = 1; step <= 5; ++step) {
+            checkPage(wizard, wxString::Format("step %d", step));
+            if (step < 5) Next(wizard);
+        }
+        Cancel(wizard);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(GermanAndSpanish, TranslatedWizard, ::testing::Values("German", "Spanish"));
+
 }  // namespace

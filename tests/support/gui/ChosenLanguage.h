@@ -5,8 +5,14 @@
 #include "foundation/wxTranslationHelper.h"
 
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/dcclient.h>
+#include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/stattext.h>
 #include <wx/window.h>
+
+#include <vector>
 
 namespace cdz::test {
 
@@ -48,5 +54,40 @@ inline wxSize LabelExtent(wxWindow* window) {
 }
 
 inline int LabelWidth(wxWindow* window) { return LabelExtent(window).x; }
+
+inline wxString RectText(const wxRect& r) { return wxString::Format("(%d,%d %dx%d)", r.x, r.y, r.width, r.height); }
+
+// A window laid out for longer texts than it was drawn for: every shown text and check or
+// radio box shows its whole label, every shown control lies inside the window (a scrolled
+// list: inside what scrolls) and over no other; scrolled lists are looked into likewise.
+inline void ExpectTextsWholeAndApart(wxWindow* parent, const wxString& where) {
+    std::vector<wxWindow*> shown;
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsShown() && !child->IsTopLevel()) shown.push_back(child);
+    }
+    auto* scrolled = dynamic_cast<wxScrolledWindow*>(parent);
+    const wxPoint origin = scrolled != nullptr ? scrolled->CalcUnscrolledPosition(wxPoint(0, 0)) : wxPoint(0, 0);
+    const wxRect room(wxPoint(0, 0), scrolled != nullptr ? scrolled->GetVirtualSize() : parent->GetClientSize());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        wxWindow* window = shown[i];
+        const wxRect rect = window->GetRect();
+        const wxString what = where + ": \"" + window->GetLabel() + "\" " + RectText(rect);
+        EXPECT_TRUE(room.Contains(wxRect(rect.GetPosition() + origin, rect.GetSize())))
+            << what << " outside " << RectText(room);
+        if (dynamic_cast<wxStaticText*>(window) != nullptr && !window->GetLabel().empty()) {
+            const wxSize extent = LabelExtent(window);
+            EXPECT_LE(extent.x, window->GetClientSize().x) << what;
+            EXPECT_LE(extent.y, window->GetClientSize().y) << what << " (its last line)";
+        }
+        if (dynamic_cast<wxCheckBox*>(window) != nullptr || dynamic_cast<wxRadioButton*>(window) != nullptr) {
+            EXPECT_LE(window->GetBestSize().x, window->GetClientSize().x) << what;
+        }
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            EXPECT_FALSE(rect.Intersects(shown[j]->GetRect()))
+                << what << " and \"" << shown[j]->GetLabel() << "\" " << RectText(shown[j]->GetRect());
+        }
+        if (dynamic_cast<wxScrolledWindow*>(window) != nullptr) ExpectTextsWholeAndApart(window, where);
+    }
+}
 
 }  // namespace cdz::test
