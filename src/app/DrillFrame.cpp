@@ -489,7 +489,7 @@ void DrillFrame::OnInit(wxCommandEvent&) {
 }
 
 void DrillFrame::ShowWhatsNew(const wxString& version, const wxString& notes) {
-    wxString message = _("You have just installed Cadenzia version ") + version;
+    wxString message = wxString::Format(_("You have just installed Cadenzia version %s"), version);
     if (!notes.empty()) {
         message += "\n\n" + _("What's new this version:") + "\n\n" + notes;
     }

@@ -4,6 +4,7 @@
 #include "foundation/FieldView.h"
 #include "foundation/PerformerModels.h"
 #include "forms/FormLine.h"
+#include "ChosenLanguage.h"
 #include "LogCapture.h"
 #include "performers/PerformerGroup.h"
 #include "sets/DrillSet.h"
@@ -28,6 +29,8 @@
 #include "view/Selection.h"
 #include "view/CommandIds.h"
 #include "foundation/Ids.h"
+
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <wx/tglbtn.h>
@@ -210,14 +213,24 @@ TEST_F(MainFrame, LoadErrorIsShownAndKeepsTheDrill) {
 TEST_F(MainFrame, WhatsNewTellsTheVersionWithAnyNotesAndRecordsIt) {
     auto& prompts = cdz::test::ScriptedPrompts::Install();
     const struct {
+        const char* language;
         const char* notes;
         const char* message;
     } cases[] = {
-        {"", "You have just installed Cadenzia version 2.0.02"},
-        {"Faster forms", "You have just installed Cadenzia version 2.0.02\n\nWhat's new this version:\n\nFaster forms"},
+        {"English", "", "You have just installed Cadenzia version 2.0.02"},
+        {"English", "Faster forms",
+         "You have just installed Cadenzia version 2.0.02\n\nWhat's new this version:\n\nFaster forms"},
+        // The version stands where each language puts it, not always at the end.
+        {"German", "", "Sie haben soeben die Cadenzia-Version 2.0.02 installiert"},
+        {"Spanish", "", "Acaba de instalar la versi\u00f3n 2.0.02 de Cadenzia"},
     };
     for (const auto& each : cases) {
-        SCOPED_TRACE(each.notes);
+        SCOPED_TRACE(std::string(each.language) + ": " + each.notes);
+        std::optional<cdz::test::ChosenLanguage> language;
+        if (std::string(each.language) != "English") {
+            language.emplace(prompts, each.language);
+            ASSERT_TRUE(language->IsChosen());
+        }
         GlobalSettings::Instance()->SetLastInstalledVersion("1.9.9");
         wxString message, caption;
         prompts.AnswerDialog([&](wxDialog& dialog) {
@@ -231,8 +244,10 @@ TEST_F(MainFrame, WhatsNewTellsTheVersionWithAnyNotesAndRecordsIt) {
         EXPECT_TRUE(message.empty());
         wxTheApp->ProcessPendingEvents();
         wxTheApp->Yield();
-        EXPECT_EQ(message, each.message);
-        EXPECT_EQ(caption, "Cadenzia - Marching Band Drill Design");
+        EXPECT_EQ(message, wxString::FromUTF8(each.message));
+        if (!language) {
+            EXPECT_EQ(caption, "Cadenzia - Marching Band Drill Design");
+        }
         GlobalSettings::DeleteInstance();
         EXPECT_FALSE(GlobalSettings::Instance()->IsNewVersion("2.0.02"));
     }
