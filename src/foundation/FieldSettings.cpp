@@ -531,7 +531,7 @@ wxString FieldSettings::CheckDrawable() const {
 wxString FieldSettings::GetReadableFootballPosition(const VECTOR3& position, wxString& depthText,
                                                     bool shortNames) const {
     const GlobalSettings* settings = GlobalSettings::Instance();
-    auto name = [&](int index) { return wxGetTranslation(settings->GetGridName(index, shortNames)); };
+    auto name = [&](int index) { return settings->GetShownGridName(index, shortNames); };
 
     const double x = position[0];
     const wxString side = x > 0   ? name(GlobalSettings::kStageLeft)

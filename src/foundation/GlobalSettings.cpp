@@ -353,6 +353,10 @@ wxString GlobalSettings::GetGridName(int index, bool shortForm) const {
     return shortForm ? _shortGridNames[index] : _gridNames[index];
 }
 
+wxString GlobalSettings::GetShownGridName(int index, bool shortForm) const {
+    return wxGetTranslation(GetGridName(index, shortForm));
+}
+
 void GlobalSettings::SetGridName(int index, bool shortForm, const wxString& name) {
     if (index < 0 || index >= kGridNames) {
         return;

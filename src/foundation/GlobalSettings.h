@@ -121,6 +121,8 @@ public:
 
     // Reference-line names by GridLine index, long or short form.
     wxString GetGridName(int index, bool shortForm) const;
+    // The name as shown and printed: a default name in the current language, the user's own as typed.
+    wxString GetShownGridName(int index, bool shortForm) const;
     void SetGridName(int index, bool shortForm, const wxString& name);
     void ResetGridNames();
     void ConvertGridNamesJson(JsonValue& gridNames);

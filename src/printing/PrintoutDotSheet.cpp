@@ -392,7 +392,7 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
     const bool shortNames = ShortNames();
     wxString acrossHeading = _("Left-Right"), depthHeading = _("Front-Back");
     if (settings->IsStepfolioNextFormat()) {
-        const auto name = [&](int index) { return wxGetTranslation(settings->GetGridName(index, shortNames)); };
+        const auto name = [&](int index) { return settings->GetShownGridName(index, shortNames); };
         acrossHeading = name(GlobalSettings::kStageLeft) + "-" + name(GlobalSettings::kStageRight);
         depthHeading = name(GlobalSettings::kFrontHash) + "-" + name(GlobalSettings::kBackHash);
     }

@@ -245,7 +245,7 @@ ToolPDSPanel::ToolPDSPanel(wxWindow* parent) : ToolPanel(parent, true) {
             grid->Add(caption, 0, wxLEFT | (shortForm ? wxTOP : wxTOP), 5);
             if (!shortForm) grid->GetItem(caption)->SetBorder(5);
             const int index = shortForm * 12 + k;
-            auto* box = new CdzTextCtrl(this, ID_GRID_NAME + index, Settings()->GetGridName(k, shortForm != 0),
+            auto* box = new CdzTextCtrl(this, ID_GRID_NAME + index, Settings()->GetShownGridName(k, shortForm != 0),
                                         wxDefaultPosition, wxSize(112, 20));
             box->SetToolTip(_("Enter the name to use for the ") + label);
             _gridNames[index] = box;
@@ -309,7 +309,7 @@ void ToolPDSPanel::UpdateToolDisplay() {
     _stepfolio->SetValue(s->IsStepfolioNextFormat());
     _shortForms->SetValue(s->IsUseShortGridNames());
     for (int index = 0; index < 24; ++index) {
-        _gridNames[index]->ChangeValue(s->GetGridName(index % 12, index >= 12));
+        _gridNames[index]->ChangeValue(s->GetShownGridName(index % 12, index >= 12));
     }
     Refresh(false);
 }

@@ -159,7 +159,7 @@ void CanvasGridIterator::GetLabel(int index, wxString& text) const {
 }
 
 void CanvasGridIterator::GetHumanReadable(float position, wxString& text, bool shortNames) const {
-    auto name = [&](int index) { return wxGetTranslation(_settings->GetGridName(index, shortNames)); };
+    auto name = [&](int index) { return _settings->GetShownGridName(index, shortNames); };
     wxString lower, upper, toward, away;
     if (_axis == 0) {
         lower = wxGetTranslation(shortNames ? "St.F" : "Stage Front");

@@ -26,12 +26,15 @@
 #include "undo/UndoSingleton.h"
 #include "view/GL_Window.h"
 
+#include "ChosenLanguage.h"
 #include "CommandOutput.h"
 #include "FieldMouse.h"
+#include "ScriptedPrompts.h"
 #include "StartupFrame.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -235,6 +238,25 @@ TEST_F(DotSheets, PerformersInTheStagingAreaAreListedApartWithoutAPosition) {
         // The list comes after the sheet, on a page of its own.
         EXPECT_EQ(texts[format].lastPage, 2);
         EXPECT_LT(text.find("Label: F1"), text.find("Not on the field"));
+    }
+}
+
+// In another language the grid-name boxes of a show begun in English show the names the
+// sheets print ("Vordere Seitenlinie", "VS"), not the English defaults they are kept as.
+TEST_F(DotSheets, TheGridNameBoxesShowTheNamesTheSheetsPrint) {
+    auto& prompts = cdz::test::ScriptedPrompts::Install();
+    GlobalSettings::Instance()->ResetGridNames();
+    cdz::test::ChosenLanguage german(prompts, "German");
+    ASSERT_TRUE(german.IsChosen());
+    ToolPDSPanel* panel = OpenDotSheetTool();
+    ASSERT_NE(panel, nullptr);
+    std::set<wxString> shown;
+    for (wxWindow* child : panel->GetChildren()) {
+        if (auto* box = dynamic_cast<wxTextCtrl*>(child)) shown.insert(box->GetValue());
+    }
+    for (const char* english : {"Front Sideline", "FS", "Stage Right"}) {
+        EXPECT_EQ(shown.count(english), 0u) << english;
+        EXPECT_EQ(shown.count(wxGetTranslation(english)), 1u) << wxGetTranslation(english);
     }
 }
 
