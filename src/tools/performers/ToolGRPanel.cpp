@@ -293,6 +293,7 @@ void ToolGRPanel::prv_PopulateGroupTree() {
             _setGroupsList->Insert(wxString::FromUTF8((*it)->GetName()), 0);
         }
     }
+    FitListsToTheirEntries();
 }
 
 void ToolGRPanel::prv_PopulateSelectionList(PerformerGroup* group) {

@@ -260,6 +260,7 @@ void ToolPEPanel::PopulateEquipmentTree() {
             _treeEquipment->SelectItem(leaf);
         }
     }
+    FitListsToTheirEntries();
 }
 
 void ToolPEPanel::UpdateChangeButton() {
