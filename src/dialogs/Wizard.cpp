@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/log.h>
 #include <wx/image.h>
@@ -216,6 +217,11 @@ NewDrillWizardSelections* myWizardPageSimple::prv_GetSelections() const {
 wxFont myWizardPageSimple::prv_Font(int pixelHeight, bool bold, bool italic, bool underlined) {
     return cdz::view::PixelHeightFont(pixelHeight, wxFONTFAMILY_SWISS, italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL,
                                       bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL, underlined);
+}
+
+void myWizardPageSimple::prv_WidenToEntries(wxChoice* choice) {
+    const int width = std::max(choice->GetMinSize().x, choice->GetBestSize().x);
+    choice->SetMinSize(wxSize(width, choice->GetMinSize().y));
 }
 
 myStaticText* myWizardPageSimple::prv_AddHeading(wxSizer* sizer, const wxString& text) {

@@ -6,6 +6,7 @@
 
 class NewDrillWizardSelections;
 class myPropertiesButtonHalf;
+class wxChoice;
 class myStaticText;
 
 // The new-drill wizard: an optional start page and five steps that gather a new
@@ -64,6 +65,8 @@ protected:
     static wxFont prv_Font(int pixelHeight, bool bold, bool italic = false, bool underlined = false);
     // The page's title: 400 pixels wide, centred, 24 pixels bold italic.
     myStaticText* prv_AddHeading(wxSizer* sizer, const wxString& text);
+    // A filled drop-down list grows to show its widest entry whole, never below the width given.
+    static void prv_WidenToEntries(wxChoice* choice);
 
     myPropertiesButtonHalf* _buttonBack = nullptr;
     myPropertiesButtonHalf* _buttonNext = nullptr;

@@ -120,6 +120,7 @@ WizardCanvasSize::WizardCanvasSize(wxWizard* parent)
         _choicePreset->Append(wxGetTranslation(preset.name));
     }
     _choicePreset->SetSelection(0);
+    prv_WidenToEntries(_choicePreset);
     top->Add(_choicePreset, 0, wxALL, 5);
     auto* loadRow = new wxBoxSizer(wxHORIZONTAL);
     loadRow->SetMinSize(wxSize(490 / 2, 22));

@@ -184,6 +184,7 @@ void WizardPerformerSections::prv_PopulatePresetChoice() {
         _choicePreset->Append(wxGetTranslation(preset.label));
     }
     _choicePreset->SetSelection(0);
+    prv_WidenToEntries(_choicePreset);
 }
 
 wxString WizardPerformerSections::prv_RowText(int row) {

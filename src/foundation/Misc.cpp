@@ -5,6 +5,7 @@
 #include "archive/RegularFile.h"
 #include "archive/SafeFileWriter.h"
 #include "foundation/DebugTextStream.h"
+#include "foundation/FieldView.h"
 #include "foundation/PromptService.h"
 #include "foundation/ZipListing.h"
 
@@ -532,6 +533,10 @@ wxString ReadableName(const wxString& storedName) {
         readable += c;
     }
     return readable;
+}
+
+wxString ReadableGroupName(const wxString& storedName) {
+    return FieldView::Get().GetEquipmentId(storedName) != 0 ? ReadableName(storedName) : storedName;
 }
 
 }  // namespace cdz::misc

@@ -101,6 +101,9 @@ void EnsureColourNames();
 // The name a user reads for a name the program stores ("tenorDrums", "bass18"): the
 // catalogue's translation when it has one, else the words spelled out ("Tenor Drums", "Bass 18").
 wxString ReadableName(const wxString& storedName);
+// The name a user reads for a group's stored name: a group of one equipment (the instrument
+// groups take its name: "Saber", "tenorDrums") reads as ReadableName, any other as named.
+wxString ReadableGroupName(const wxString& storedName);
 
 // Text on a device context with its top left at the point. A PDF document's
 // context places text by its baseline: with pdf the point moves down by the

@@ -648,17 +648,20 @@ void PanelTimeline::OnFocus1(wxCommandEvent& event) {
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     auto* list = new MyListBox(frame, event.GetId(), wxDefaultPosition, wxSize(148, 198), "listBox");
     list->SetClientData(focus->GetOwner());
-    // "None", one group per instrument, then the current set's groups.
+    // "None", one group per instrument, then the current set's groups: each shown in the
+    // user's language and carrying the name the drill keeps.
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
-    list->Append(_("None"));
+    list->Append(_("None"), new wxStringClientData("None"));
     std::unique_ptr<Groups> instruments(performers->CreateInstrumentGroups());
     for (Group* group : instruments->GetGroupList()) {
-        list->Append(wxString::FromUTF8(group->GetName()));
+        const wxString name = wxString::FromUTF8(group->GetName());
+        list->Append(cdz::misc::ReadableName(name), new wxStringClientData(name));
     }
     performers->LoadSetGroups();
     for (Group* group : performers->GetGroups().GetGroupList()) {
         if (group->GetName() != "COPY") {
-            list->Append(wxString::FromUTF8(group->GetName()));
+            const wxString name = wxString::FromUTF8(group->GetName());
+            list->Append(name, new wxStringClientData(name));
         }
     }
     performers->RemoveSetGroups();
@@ -676,10 +679,11 @@ void PanelTimeline::OnListBoxFocus(wxCommandEvent& event) {
     if (list == nullptr) {
         return;
     }
-    if (auto* subset = static_cast<Subset*>(list->GetClientData())) {
-        // The first entry is "None" in the user's language; the drill keeps the word itself.
-        subset->GetFocus().SetFocus(list->GetId(),
-                                    list->GetSelection() == 0 ? wxString("None") : list->GetStringSelection());
+    const int chosen = list->GetSelection();
+    const auto* stored =
+        chosen != wxNOT_FOUND ? dynamic_cast<wxStringClientData*>(list->GetClientObject(chosen)) : nullptr;
+    if (auto* subset = static_cast<Subset*>(list->GetClientData()); subset != nullptr && stored != nullptr) {
+        subset->GetFocus().SetFocus(list->GetId(), stored->GetData());
     }
     wxLogStatus("PanelTimeline::OnListBoxFocus SetFocus()");
     SetFocus();

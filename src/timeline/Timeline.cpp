@@ -3,6 +3,7 @@
 
 #include "foundation/ImageFile.h"
 #include "foundation/Ids.h"
+#include "foundation/Misc.h"
 #include "foundation/ToolHandOver.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
@@ -456,7 +457,7 @@ void Timeline::prv_DrawFocusCells(wxDC& dc, Subset* subset) {
             wxDCClipper clip(dc, wxRect(x0, y, x1 - x0, 14));
             dc.SetTextForeground(*wxBLACK);
             const wxString& name = focus.GetFocusName(row);
-            dc.DrawText(name == "None" ? _("None") : name, x0, y);
+            dc.DrawText(name == "None" ? _("None") : cdz::misc::ReadableGroupName(name), x0, y);
         }
         // The chooser's knob at the cell's end.
         const wxBitmap& knob = InterfaceBitmaps::Instance()->flowSelectorBitmaps[0];

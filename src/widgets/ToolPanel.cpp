@@ -8,13 +8,19 @@
 #include "widgets/myStaticText.h"
 #include "view/InterfaceBitmaps.h"
 
+#include <wx/choice.h>
 #include <wx/ctrlsub.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/log.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/treectrl.h>
+#include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 wxBEGIN_EVENT_TABLE(ToolPanel, wxPanel)
     EVT_BUTTON(0, ToolPanel::OnHeaderButton)
@@ -209,6 +215,7 @@ void ToolPanel::AddSectionsToSizer() {
     // A tall virtual size keeps the sizers at their natural heights however short the pane.
     SetVirtualSize(150, 5000);
     WrapTextsToTheirRoom();
+    FitListsToTheirEntries();
     Layout();
 }
 
@@ -231,11 +238,27 @@ int RoomIn(const wxSizer* sizer, int width, const wxWindow* window) {
             }
         }
     }
+    // In a grid, an item's column leaves the room of the other columns at their widest.
+    const auto* grid = dynamic_cast<const wxGridSizer*>(sizer);
+    const int columns = grid != nullptr ? std::max(grid->GetEffectiveColsCount(), 1) : 1;
+    std::vector<int> columnWidths(columns, 0);
+    int index = 0;
+    for (const wxSizerItem* item : sizer->GetChildren()) {
+        if (grid != nullptr && item->IsShown()) {
+            columnWidths[index % columns] = std::max(columnWidths[index % columns], item->GetMinSizeWithBorder().x);
+        }
+        ++index;
+    }
+    const int gridWidth = std::accumulate(columnWidths.begin(), columnWidths.end(), 0);
+    index = 0;
     for (const wxSizerItem* item : sizer->GetChildren()) {
         int room = width - HorizontalBorders(item);
         if (row) {
             room -= others - item->GetMinSizeWithBorder().x;
+        } else if (grid != nullptr && columns > 1) {
+            room -= gridWidth - columnWidths[index % columns];
         }
+        ++index;
         if (item->GetWindow() == window) {
             return room;
         }
@@ -286,6 +309,109 @@ void ToolPanel::WrapTextsToTheirRoom() {
     if (changed) {
         Layout();
     }
+}
+
+namespace {
+
+// The width a tree needs to show every item's label whole with all its branches open:
+// they are opened to measure and closed again.
+int WidthForItems(wxTreeCtrl* tree) {
+    std::vector<wxTreeItemId> pending{tree->GetRootItem()};
+    std::vector<wxTreeItemId> opened;
+    std::vector<wxTreeItemId> items;
+    while (!pending.empty()) {
+        const wxTreeItemId item = pending.back();
+        pending.pop_back();
+        if (!item.IsOk()) {
+            continue;
+        }
+        const bool hiddenRoot = item == tree->GetRootItem() && tree->HasFlag(wxTR_HIDE_ROOT);
+        if (!hiddenRoot) {
+            items.push_back(item);
+            if (tree->ItemHasChildren(item) && !tree->IsExpanded(item)) {
+                tree->Expand(item);
+                opened.push_back(item);
+            }
+        }
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+             child = tree->GetNextChild(item, cookie)) {
+            pending.push_back(child);
+        }
+    }
+    // The tree places its items when idle: asking its best size places them now.
+    tree->InvalidateBestSize();
+    tree->GetBestSize();
+    int right = 0;
+    for (const wxTreeItemId& item : items) {
+        wxRect label;
+        if (tree->GetBoundingRect(item, label, true)) {
+            right = std::max(right, label.GetRight() + 1);
+        }
+    }
+    for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
+        tree->Collapse(*it);
+    }
+    // Room for a vertical scroll bar is kept whether or not the tree shows one now: opened,
+    // or with more items, it may.
+    int frame = tree->GetSize().x - tree->GetClientSize().x;
+    if (!tree->HasScrollbar(wxVERTICAL)) {
+        frame += wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, tree);
+    }
+    return right + frame;
+}
+
+}  // namespace
+
+void ToolPanel::FitListsToTheirEntries() {
+    bool changed = false;
+    for (wxWindow* child : GetChildren()) {
+        changed = prv_FitEntriesToTheirRoom(child) || changed;
+    }
+    if (changed) {
+        Layout();
+    }
+}
+
+bool ToolPanel::prv_FitEntriesToTheirRoom(wxWindow* control) {
+    auto* choice = dynamic_cast<wxChoice*>(control);
+    auto* tree = dynamic_cast<wxTreeCtrl*>(control);
+    if (choice == nullptr && tree == nullptr) {
+        return false;
+    }
+    // A drop-down list's best size shows its widest entry.
+    auto needed = [&] { return choice != nullptr ? choice->GetBestSize().x : WidthForItems(tree); };
+    int room = GetRoomFor(control);
+    int width = needed();
+    if (room <= 0 || width <= control->GetSize().x) {
+        return false;
+    }
+    wxWindowUpdateLocker hold(control);
+    // Where its room is too small, the control takes the space kept at its sides too.
+    wxSizer* sizer = control->GetContainingSizer();
+    wxSizerItem* place = sizer != nullptr ? sizer->GetItem(control) : nullptr;
+    if (width > room && place != nullptr && HorizontalBorders(place) > 0) {
+        room += HorizontalBorders(place);
+        place->SetFlag(place->GetFlag() & ~(wxLEFT | wxRIGHT));
+    }
+    // Never narrower than the panel made it.
+    const int grown = std::max(control->GetSize().x, std::min(room, width));
+    control->SetMinSize(wxSize(grown, control->GetMinSize().y));
+    control->SetSize(wxSize(grown, control->GetSize().y));
+    if (tree != nullptr) {
+        while ((width = needed()) > grown && (static_cast<int>(tree->GetIndent()) > kSmallestTreeIndent ||
+                                              static_cast<int>(tree->GetSpacing()) > kSmallestTreeSpacing)) {
+            if (static_cast<int>(tree->GetSpacing()) > kSmallestTreeSpacing) {
+                tree->SetSpacing(tree->GetSpacing() - 1);
+            }
+            if (static_cast<int>(tree->GetIndent()) > kSmallestTreeIndent) {
+                tree->SetIndent(tree->GetIndent() - 1);
+            }
+        }
+    }
+    cdz::view::ShrinkFontUntil(*control, control->GetFont(), control->GetCharHeight(), kSmallestHeaderPixels,
+                               [&] { return needed() <= grown; });
+    return true;
 }
 
 bool ToolPanel::prv_FitButtonLabel(wxSkinButton* button) {

@@ -27,6 +27,9 @@ public:
     static constexpr int kSmallestHeaderPixels = 9;
     // Space kept clear between a button's label and its ends.
     static constexpr int kButtonLabelMargin = 4;
+    // The least a tree's levels are indented by, and the least room before a label.
+    static constexpr int kSmallestTreeIndent = 6;
+    static constexpr int kSmallestTreeSpacing = 10;
 
     ToolPanel(wxWindow* parent, bool scrollable);
     ~ToolPanel() override;
@@ -57,6 +60,10 @@ public:
     // Wraps every label (texts of check boxes and radio buttons too) that passes the room
     // the layout gives it, at that room and in its own font, and lays out again.
     void WrapTextsToTheirRoom();
+    // Every drop-down list and tree of the panel shows its widest entry whole: it grows within
+    // its room, then a tree indents less, then it takes a smaller font; laid out again when one
+    // changed. Panels that fill a list after their layout call it again.
+    void FitListsToTheirEntries();
     // The width the layout leaves a window of the content column: the column less the
     // borders on the way to it and, in a row, less the row's other items; -1 when the
     // window is not in the column.
@@ -139,6 +146,8 @@ private:
     // A button whose label passes its ends grows within its room, then takes a smaller
     // font until the label fits; true when it changed.
     bool prv_FitButtonLabel(wxSkinButton* button);
+    // One list or tree as FitListsToTheirEntries; true when it changed.
+    bool prv_FitEntriesToTheirRoom(wxWindow* control);
     void prv_Expand(int section);
     void prv_EnableSizerItems(wxSizer* sizer, bool enable);
     void prv_ReleaseCapture();

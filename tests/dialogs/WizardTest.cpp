@@ -665,12 +665,16 @@ TEST_F(NewDrillWizard, TheWelcomeBannerReadsInTheChosenLanguage) {
 
 // Every page of the wizard in German and in Spanish, whose texts run longer than the English
 // the pages were laid out for: every text whole, every control inside the page and over no
-// other, and the page inside the wizard.
+// other, every entry of a list or tree whole (the band's instruments and the canvas presets
+// among them), and the page inside the wizard.
 class TranslatedWizard : public NewDrillWizard, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(TranslatedWizard, EveryPageShowsItsTextsWholeAndApart) {
     const ChosenLanguage language(*prompts, GetParam());
     ASSERT_TRUE(language.IsChosen());
+    Gui::Instance()->ClearEquipmentTextures();
+    Gui::Instance()->CreateEquipmentTextures();
+    ASSERT_GT(Gui::Instance()->GetEquipmentTextures().size(), 20u);
     auto checkPage = [&](Wizard& wizard, const wxString& name) {
         wxWindow* page = wizard.GetCurrentPage();
         ASSERT_NE(page, nullptr);
@@ -679,6 +683,7 @@ TEST_P(TranslatedWizard, EveryPageShowsItsTextsWholeAndApart) {
             << where << " " << RectText(page->GetRect()) << " outside the wizard "
             << RectText(wxRect(wizard.GetClientSize()));
         ExpectTextsWholeAndApart(page, where);
+        ExpectEveryEntryWhole(page, where);
     };
     RunFrameWizard(frame, *prompts, [&](Wizard& wizard) {
         checkPage(wizard, "start page");

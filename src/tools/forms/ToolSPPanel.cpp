@@ -1,6 +1,7 @@
 #include "tools/forms/ToolSPPanel.h"
 
 #include "foundation/Ids.h"
+#include "foundation/Misc.h"
 #include "view/FrameAccess.h"
 #include "performers/Group.h"
 #include "performers/Groups.h"
@@ -44,6 +45,27 @@ namespace {
 
 const int kSetCaptionFlags = wxRIGHT | wxTOP | wxBOTTOM;
 const int kSetInputFlags = wxALL | wxALIGN_CENTER_HORIZONTAL;
+
+// A focus entry shows its name in the user's language and carries the name the drill keeps.
+void AppendFocus(wxChoice* choice, const wxString& shown, const wxString& stored) {
+    choice->Append(shown, new wxStringClientData(stored));
+}
+
+wxString StoredFocusAt(const wxChoice* choice, int item) {
+    const auto* data =
+        item != wxNOT_FOUND ? dynamic_cast<const wxStringClientData*>(choice->GetClientObject(item)) : nullptr;
+    return data != nullptr ? data->GetData() : wxString();
+}
+
+void SelectStoredFocus(wxChoice* choice, const wxString& stored) {
+    for (unsigned int item = 0; item < choice->GetCount(); ++item) {
+        if (StoredFocusAt(choice, static_cast<int>(item)) == stored) {
+            choice->SetSelection(static_cast<int>(item));
+            return;
+        }
+    }
+    choice->SetSelection(wxNOT_FOUND);
+}
 
 }  // namespace
 
@@ -238,8 +260,8 @@ void ToolSPPanel::UpdateToolDisplay() {
     prv_FillFocusChoices();
     if (current != nullptr) {
         const PerformerFocus& focus = current->GetFocus();
-        _primaryFocusChoice->SetSelection(_primaryFocusChoice->FindString(focus.GetFocusName(0), false));
-        _secondaryFocusChoice->SetSelection(_secondaryFocusChoice->FindString(focus.GetFocusName(1), false));
+        SelectStoredFocus(_primaryFocusChoice, focus.GetFocusName(0));
+        SelectStoredFocus(_secondaryFocusChoice, focus.GetFocusName(1));
     }
     Refresh(true);
 }
@@ -255,13 +277,17 @@ void ToolSPPanel::prv_UpdateHalt(int subset) {
 void ToolSPPanel::prv_FillFocusChoices() {
     _primaryFocusChoice->Clear();
     _secondaryFocusChoice->Clear();
-    wxArrayString names;
+    auto append = [this](const wxString& shown, const wxString& stored) {
+        AppendFocus(_primaryFocusChoice, shown, stored);
+        AppendFocus(_secondaryFocusChoice, shown, stored);
+    };
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     performers->LoadSetGroups();
     const std::vector<Group*> groups = performers->GetGroups().GetGroupList();
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
         if ((*it)->GetName() != "COPY") {
-            names.Add(wxString::FromUTF8((*it)->GetName()));
+            const wxString name = wxString::FromUTF8((*it)->GetName());
+            append(name, name);
         }
     }
     performers->RemoveSetGroups();
@@ -269,12 +295,11 @@ void ToolSPPanel::prv_FillFocusChoices() {
     if (instruments) {
         const std::vector<Group*> list = instruments->GetGroupList();
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            names.Add(wxString::FromUTF8((*it)->GetName()));
+            const wxString name = wxString::FromUTF8((*it)->GetName());
+            append(cdz::misc::ReadableName(name), name);
         }
     }
-    names.Add(_("None"));
-    _primaryFocusChoice->Append(names);
-    _secondaryFocusChoice->Append(names);
+    append(_("None"), "None");
 }
 
 void ToolSPPanel::OnButtonPrevious(wxCommandEvent&) {
@@ -414,17 +439,21 @@ void ToolSPPanel::OnRadioSubset(wxCommandEvent&) {
     UpdateToolDisplay();
 }
 
-void ToolSPPanel::OnChoicePrimaryFocus(wxCommandEvent& event) {
-    if (Subset* current = _drillSetList->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset)) {
-        current->GetFocus().SetFocus(1208, event.GetString());
+void ToolSPPanel::OnChoicePrimaryFocus(wxCommandEvent&) {
+    const wxString stored = StoredFocusAt(_primaryFocusChoice, _primaryFocusChoice->GetSelection());
+    Subset* current = _drillSetList->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset);
+    if (current != nullptr && !stored.empty()) {
+        current->GetFocus().SetFocus(PerformerFocus::ID_PRIMARY, stored);
     }
     _drillSetList->RefreshTimeline();
     FrameAccess::RefreshFrameViews();
 }
 
-void ToolSPPanel::OnChoiceSecondaryFocus(wxCommandEvent& event) {
-    if (Subset* current = _drillSetList->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset)) {
-        current->GetFocus().SetFocus(1209, event.GetString());
+void ToolSPPanel::OnChoiceSecondaryFocus(wxCommandEvent&) {
+    const wxString stored = StoredFocusAt(_secondaryFocusChoice, _secondaryFocusChoice->GetSelection());
+    Subset* current = _drillSetList->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset);
+    if (current != nullptr && !stored.empty()) {
+        current->GetFocus().SetFocus(PerformerFocus::ID_SECONDARY, stored);
     }
     FrameAccess::RefreshFrameViews();
     _drillSetList->RefreshTimeline();

@@ -4,6 +4,7 @@
 #include "view/FrameAccess.h"
 #include "forms/Form.h"
 #include "foundation/Ids.h"
+#include "foundation/Misc.h"
 #include "view/PromptOver.h"
 #include "performers/Group.h"
 #include "performers/GroupableObject.h"
@@ -214,7 +215,9 @@ void ToolGRPanel::UpdateToolDisplay() {
     Group* current = _groupsTool ? _groupsTool->GetCurrentGroup() : nullptr;
     if (current) {
         EnableSection(2, !_groupsTool->OwnsCurrentGroup());
-        _groupNameText->ChangeValue(wxString::FromUTF8(current->GetName()));
+        // A group the tool made (an instrument's, a form's) is not renamed here: it shows as the user reads it.
+        const wxString name = wxString::FromUTF8(current->GetName());
+        _groupNameText->ChangeValue(_groupsTool->OwnsCurrentGroup() ? cdz::misc::ReadableGroupName(name) : name);
         const VECTOR4 colour = current->GetColour();
         _colourPicker->SetColour(wxColour(static_cast<unsigned char>(colour[0] * 255),
                                           static_cast<unsigned char>(colour[1] * 255),
@@ -262,7 +265,7 @@ void ToolGRPanel::prv_PopulateGroupTree() {
                                                              new GroupTreeItemData(false, std::string(second.utf8_str())));
             }
             if (listed.AddToObjectGroup(std::make_shared<GroupableObject>(name), std::string(second.utf8_str()))) {
-                _groupTree->AppendItem(secondItems[second], wxGetTranslation(entry->GetName()), -1, -1,
+                _groupTree->AppendItem(secondItems[second], cdz::misc::ReadableName(entry->GetName()), -1, -1,
                                        new GroupTreeItemData(false, name));
             }
         }
@@ -290,6 +293,7 @@ void ToolGRPanel::prv_PopulateGroupTree() {
             _setGroupsList->Insert(wxString::FromUTF8((*it)->GetName()), 0);
         }
     }
+    FitListsToTheirEntries();
 }
 
 void ToolGRPanel::prv_PopulateSelectionList(PerformerGroup* group) {

@@ -108,6 +108,7 @@ void ToolNPPanel::PopulateTree() {
         }
     }
     listed.DeleteAllGroups(false);
+    FitListsToTheirEntries();
 }
 
 void ToolNPPanel::OnTreeSelChanged(wxTreeEvent& /*event*/) {

@@ -1,5 +1,6 @@
 #include "tools/performers/ToolPEPanel.h"
 
+#include "foundation/Misc.h"
 #include "widgets/CdzTextCtrl.h"
 #include "view/FrameAccess.h"
 #include "view/PromptOver.h"
@@ -252,13 +253,14 @@ void ToolPEPanel::PopulateEquipmentTree() {
         if (!listed.insert({second, entry->GetName()}).second) {
             continue;
         }
-        const wxTreeItemId leaf = _treeEquipment->AppendItem(subcategories[second], wxGetTranslation(entry->GetName()),
-                                                             -1, -1, new EquipmentTextureData(entry));
+        const wxTreeItemId leaf = _treeEquipment->AppendItem(
+            subcategories[second], cdz::misc::ReadableName(entry->GetName()), -1, -1, new EquipmentTextureData(entry));
         if (entry->GetName() == p->GetInstrument()) {
-            _textPrimaryEquipment->ChangeValue(wxGetTranslation(entry->GetName()));
+            _textPrimaryEquipment->ChangeValue(cdz::misc::ReadableName(entry->GetName()));
             _treeEquipment->SelectItem(leaf);
         }
     }
+    FitListsToTheirEntries();
 }
 
 void ToolPEPanel::UpdateChangeButton() {

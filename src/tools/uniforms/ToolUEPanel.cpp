@@ -143,24 +143,20 @@ ToolUEPanel::ToolUEPanel(wxWindow* parent) : ToolPanelEditor(parent) {
     static_cast<myPropertiesButtonHalf*>(_buttons[kCancel])->SetHighlight(true);
     general->Hide(_buttons[kCancel]);
 
-    label(edit, _("Accessories:"));
-    auto* grid = new wxFlexGridSizer(2, 0, 0);
-    grid->SetFlexibleDirection(wxBOTH);
-    auto row = [&](const wxString& text, int width) {
-        auto* caption = new myStaticText(this, wxID_ANY, text, wxDefaultPosition, wxSize(width, -1), wxALIGN_RIGHT,
-                                         "staticText");
-        grid->Add(caption, 0, wxLEFT | wxTOP | wxBOTTOM | wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 5);
-        auto* choice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(80, -1), 0, nullptr, 0,
+    // A heading over the accessories, each caption over its list, which takes the column's
+    // width: the accessories' and the equipment's names run long in some languages.
+    label(edit, _("Accessories"));
+    auto row = [&](const wxString& text) {
+        label(edit, text);
+        auto* choice = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(112, -1), 0, nullptr, 0,
                                     wxDefaultValidator, "choice");
-        grid->Add(choice, 0, wxRIGHT | wxTOP | wxBOTTOM, 5);
+        edit->Add(choice, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 5);
         return choice;
     };
     for (int i = 0; i < kSlotCount; ++i) {
-        const wxString text = wxGetTranslation(kSlotLabels[i]);
-        _accessoryChoices[i] = row(text, std::strcmp(kSlots[i], "Shoulders") == 0 ? 51 : 32);
+        _accessoryChoices[i] = row(wxGetTranslation(kSlotLabels[i]));
     }
-    _choiceEquip = row(_("Equip:"), 32);
-    edit->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL);
+    _choiceEquip = row(_("Equip:"));
     label(edit, _("Current Region:"));
     _choiceRegion = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxSize(112, -1), 0, nullptr, 0,
                                  wxDefaultValidator, "choice");
@@ -785,6 +781,7 @@ void ToolUEPanel::PopulateAccessoryChoices() {
         }
     }
     prv_SelectEquipment(_modelName == PerformerModels::kMaleModelName ? "trumpet" : "Saber");
+    FitListsToTheirEntries();
 }
 
 bool ToolUEPanel::prv_SelectEquipment(const wxString& name) {
@@ -1131,6 +1128,7 @@ void ToolUEPanel::PopulateTextureChoice() {
     if (!_choiceTexture->SetStringSelection(remembered) && _choiceTexture->GetCount() > 0) {
         _choiceTexture->SetSelection(0);
     }
+    FitListsToTheirEntries();
 }
 
 void ToolUEPanel::PopulateRegionChoice() {
@@ -1162,6 +1160,7 @@ void ToolUEPanel::PopulateRegionChoice() {
         _choiceRegion->SetStringSelection(wxGetTranslation("ShirtFront"));
         _currentPart = shirtFront;
     }
+    FitListsToTheirEntries();
 }
 
 void ToolUEPanel::UpdateEditState() {

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/stattext.h>
+#include <wx/treectrl.h>
 #include <wx/window.h>
 
 #include <vector>
@@ -87,6 +89,49 @@ inline void ExpectTextsWholeAndApart(wxWindow* parent, const wxString& where) {
                 << what << " and \"" << shown[j]->GetLabel() << "\" " << RectText(shown[j]->GetRect());
         }
         if (dynamic_cast<wxScrolledWindow*>(window) != nullptr) ExpectTextsWholeAndApart(window, where);
+    }
+}
+
+// Every entry of the drop-down lists and trees below top shows whole in its control: a
+// list's widest entry in the width the control needs for that text, a tree's every
+// item, opened, with its label's right end inside the tree.
+inline void ExpectEveryEntryWhole(wxWindow* top, const wxString& where) {
+    for (wxWindow* window : top->GetChildren()) {
+        ExpectEveryEntryWhole(window, where);
+        if (!window->IsShown()) continue;
+        if (auto* choice = dynamic_cast<wxChoice*>(window)) {
+            wxClientDC dc(choice);
+            dc.SetFont(choice->GetFont());
+            for (const wxString& entry : choice->GetStrings()) {
+                const int needed = choice->GetSizeFromTextSize(dc.GetTextExtent(entry).x).x;
+                EXPECT_LE(needed, choice->GetSize().x) << where << ": \"" << entry << "\"";
+            }
+        } else if (auto* tree = dynamic_cast<wxTreeCtrl*>(window)) {
+            std::vector<wxTreeItemId> pending{tree->GetRootItem()};
+            std::vector<wxTreeItemId> items;
+            while (!pending.empty()) {
+                const wxTreeItemId item = pending.back();
+                pending.pop_back();
+                if (!item.IsOk()) continue;
+                const bool hiddenRoot = item == tree->GetRootItem() && tree->HasFlag(wxTR_HIDE_ROOT);
+                if (!hiddenRoot) items.push_back(item);
+                if (!hiddenRoot && tree->ItemHasChildren(item)) tree->Expand(item);
+                wxTreeItemIdValue cookie;
+                for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+                     child = tree->GetNextChild(item, cookie)) {
+                    pending.push_back(child);
+                }
+            }
+            // The tree places its items when idle: asking its best size places them now.
+            tree->InvalidateBestSize();
+            tree->GetBestSize();
+            for (const wxTreeItemId& item : items) {
+                wxRect label;
+                ASSERT_TRUE(tree->GetBoundingRect(item, label, true)) << where;
+                EXPECT_LE(label.GetRight(), tree->GetClientSize().x - 1)
+                    << where << ": \"" << tree->GetItemText(item) << "\"";
+            }
+        }
     }
 }
 

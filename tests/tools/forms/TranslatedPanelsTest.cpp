@@ -132,6 +132,26 @@ TEST_P(TranslatedPanels, EveryTextOfEveryToolPanelShowsWholeBesideItsControl) {
     }
 }
 
+TEST_P(TranslatedPanels, EveryEntryOfEveryToolPanelsListsAndTreesShowsWhole) {
+    const ChosenLanguage language(ScriptedPrompts::Install(), GetParam());
+    ASSERT_TRUE(language.IsChosen());
+    // Performers of the band and of the guard, one of each chosen, fill the panels' lists.
+    const auto band = AddRow(2);
+    band[1]->SetInstrument("baritoneSax");
+    auto guard = Performers()->AddNewPerformer(0.0f, 10.0f, PerformerModels::kFemaleModelName);
+    guard->SetInstrument("Saber");
+    Performers()->SelectPerformer(band[1]->GetName(), false);
+    for (int id : kEveryTool) {
+        ASSERT_TRUE(ToolSingleton::Instance()->SetTool(id)) << id;
+        Pump();
+        Tool* tool = ToolSingleton::Instance()->GetActiveTool();
+        ASSERT_NE(tool, nullptr) << id;
+        ASSERT_NE(tool->GetPanel(), nullptr) << id;
+        const wxString caption = wxGetTranslation(ToolSingleton::GetToolCaption(id));
+        ExpectEveryEntryWhole(tool->GetPanel(), caption + " (" + GetParam() + ")");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(GermanAndSpanish, TranslatedPanels, ::testing::Values("German", "Spanish"));
 
 }  // namespace cdz::test
