@@ -369,11 +369,13 @@ void PrintoutDotSheet::prv_DrawBlock(wxDC& dc, const DotSheetEntry& entry, int x
     const wxString label = wxString::FromUTF8(performer->GetTag());
     const wxString name = performer->GetDisplayName();
     const wxString tail = _("  Label: ") + label;
-    const wxString who = settings->IsShowRealNames() ? _("Name: ") + name + tail : _("Label: ") + label;
+    // A performer without a name is headed by its label alone, as in the list of those waiting.
+    const bool named = settings->IsShowRealNames() && !name.empty();
+    const wxString who = named ? _("Name: ") + name + tail : _("Label: ") + label;
     // The label is what finds a performer's sheet: where the line cannot hold both even at
     // the smallest size a cell draws, the name gives way (cut, then left out) before the label.
     const auto shortenWho = [&](int room) -> wxString {
-        if (!settings->IsShowRealNames() || prv_Extent(dc, who).x <= room) return who;
+        if (!named || prv_Extent(dc, who).x <= room) return who;
         prv_SetFont(dc, cdz::view::AtPixelHeight(_font, prv_SmallestHeight(_font)));
         wxString shown = who;
         if (prv_Extent(dc, who).x > room) {

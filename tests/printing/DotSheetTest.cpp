@@ -260,6 +260,26 @@ TEST_F(DotSheets, TheGridNameBoxesShowTheNamesTheSheetsPrint) {
     }
 }
 
+// With real names shown, a performer who has no name is headed by its label alone, not by an
+// empty "Name:" before it; a named one by both.
+TEST_F(DotSheets, ASheetNamesOnlyAPerformerWhoHasAName) {
+    Sets(2);
+    Add("F1");
+    Add("F2")->SetDisplayName("Ana");
+    GlobalSettings::Instance()->SetShowRealNames(true);
+    ToolPDSPanel* panel = OpenDotSheetTool();
+    ASSERT_NE(panel, nullptr);
+    const std::vector<Saved> texts = PdfTextsOfEveryLayout(panel);
+    GlobalSettings::Instance()->SetShowRealNames(false);
+    const std::regex emptyName("Name:\\s+Label:");
+    for (size_t format = 0; format < texts.size(); ++format) {
+        SCOPED_TRACE(format);
+        EXPECT_FALSE(std::regex_search(texts[format].text, emptyName)) << texts[format].text;
+        EXPECT_NE(texts[format].text.find("Name: Ana"), std::string::npos) << texts[format].text;
+        EXPECT_NE(texts[format].text.find("Label: F1"), std::string::npos) << texts[format].text;
+    }
+}
+
 // With everyone waiting in the staging area the confirmation still reads as a count, not "()".
 TEST_F(DotSheets, TheConfirmationCountsNoSheetsWhenEveryoneWaits) {
     Sets(2);
