@@ -1,5 +1,6 @@
 #include "app/Cadenzia.h"
 #include "app/WindowServices.h"
+#include "archive/SafeFileWriter.h"
 #include "foundation/CoalescingHeap.h"
 #include "foundation/HugePageHeap.h"
 #include "foundation/Utf8Locale.h"
@@ -15,6 +16,8 @@ wxAppInitializer gCadenziaAppInitializer(CreateCadenziaApp);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The file mode mask new files take, read while this is the only thread.
+    cdz::files::ReadProcessUmask();
     // Before the first picture or texture is allocated.
     cdz::misc::PrepareHugePageHeap(std::size_t(128) << 20);
     cdz::misc::CoalesceFreedSmallBlocks();

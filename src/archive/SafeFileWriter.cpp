@@ -7,8 +7,10 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -32,6 +34,26 @@ void prv_FolderAndName(const wxString& target, std::string& folder, std::string&
     const wxFileName file(target);
     folder = std::string(file.GetPathWithSep().fn_str());
     name = std::string(file.GetFullName().fn_str());
+}
+
+// The process's file mode mask, as the system reports it: reading it with umask() would set it
+// for a moment, and a file another thread makes in that moment would take the wrong mode.
+mode_t prv_ReadUmask() {
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    if (status == nullptr) {
+        return 077;
+    }
+    // Where the system does not say, the files stay private rather than open to all.
+    mode_t mask = 077;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, "Umask:", 6) == 0) {
+            mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8)) & 0777;
+            break;
+        }
+    }
+    std::fclose(status);
+    return mask;
 }
 
 // Whether name is ".<target>.cdz-tmp-<pid>-XXXXXX", with the target's name and
@@ -64,6 +86,21 @@ std::string prv_Executable(const std::string& proc) {
 }
 
 }  // namespace
+
+namespace {
+// The mask as last read; -1 before the first read.
+std::atomic<int> gProcessUmask{-1};
+}  // namespace
+
+void ReadProcessUmask() { gProcessUmask = static_cast<int>(prv_ReadUmask()); }
+
+mode_t ProcessUmask() {
+    // Set by whoever starts the program; no code of ours changes it.
+    if (gProcessUmask < 0) {
+        ReadProcessUmask();
+    }
+    return static_cast<mode_t>(gProcessUmask.load());
+}
 
 bool IsOurProcessRunning(long pid) {
     if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)) {
@@ -195,9 +232,7 @@ bool TakeAttributesOfReplaced(int fd, int folder, const std::string& target) {
     struct stat replaced {};
     if (::fstatat(folder, target.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(replaced.st_mode)) {
         // The usual permissions rather than mkstemp's private ones.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return ::fchmod(fd, 0666 & ~mask) == 0;
+        return ::fchmod(fd, 0666 & ~ProcessUmask()) == 0;
     }
     struct stat own {};
     if (::fstat(fd, &own) != 0) {

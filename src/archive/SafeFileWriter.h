@@ -62,6 +62,13 @@ std::unique_ptr<TemporaryFile> BeginReplacing(const wxString& path, wxString& er
 // errno set, when the file could not take them.
 bool TakeAttributesOfReplaced(int fd, int folder, const std::string& target);
 
+// The process's file mode mask, read without changing it (umask() would change it for a
+// moment, under any other thread that makes a file then): new files get 0666 less this mask.
+// Read at the program's start, before a second thread runs, and kept; ReadProcessUmask reads
+// it again (a test that sets its own mask).
+mode_t ProcessUmask();
+void ReadProcessUmask();
+
 // Removes the temporary files of target that no running program holds.
 void RemoveStaleTemporaryFiles(const wxString& target);
 

@@ -7,9 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -157,6 +163,74 @@ TEST(WritingBesideTheUsersFiles, ATemporaryCarriesTheMarkOfItsWriter) {
         EXPECT_FALSE(cdz::files::IsTemporaryName(user)) << user;
         EXPECT_FALSE(cdz::files::IsReservedFileName(user)) << user;
     }
+}
+
+// The mask as the system reports it, which reading does not change; -1 where it does not say.
+int StatusUmask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) == 0) {
+            return static_cast<int>(std::strtol(line.c_str() + 6, nullptr, 8));
+        }
+    }
+    return -1;
+}
+
+// New files written on several threads at once take 0666 less the process's mask, and the
+// mask stays as it was: no writer sets it, not even for a moment (another thread's file made
+// in that moment came out 0666, and two such moments interleaved left the mask at 0 for good).
+TEST(WritingNewFiles, SeveralThreadsAtOnceTakeTheProcessMaskAndLeaveIt) {
+    if (StatusUmask() < 0) {
+        GTEST_SKIP() << "the system does not report the mask";
+    }
+    const fs::path home = cdz::test::FreshHome();
+    const mode_t before = ::umask(022);
+    cdz::files::ReadProcessUmask();
+    std::atomic<bool> writing{true};
+    std::atomic<int> changed{0};
+    std::thread watcher([&] {
+        while (writing) {
+            changed += StatusUmask() != 022 ? 1 : 0;
+        }
+    });
+    constexpr int kThreads = 8;
+    constexpr int kFiles = 60;
+    std::vector<std::thread> writers;
+    std::atomic<int> failed{0};
+    for (int t = 0; t < kThreads; ++t) {
+        fs::create_directories(home / std::to_string(t));
+        writers.emplace_back([&, t] {
+            for (int f = 0; f < kFiles; ++f) {
+                wxString error;
+                const fs::path path = home / std::to_string(t) / ("file" + std::to_string(f) + ".txt");
+                failed += cdz::files::WriteFileSafely(wxString(path.c_str(), wxConvFile),
+                                                      [](std::ostream& out) { out << "content"; }, error)
+                              ? 0
+                              : 1;
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    writing = false;
+    watcher.join();
+    const mode_t after = ::umask(before);
+    cdz::files::ReadProcessUmask();
+
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(after, 022u) << "the mask was left changed";
+    EXPECT_EQ(changed, 0) << "the mask was changed while files were written";
+    int wrong = 0;
+    for (int t = 0; t < kThreads; ++t) {
+        for (int f = 0; f < kFiles; ++f) {
+            struct stat info {};
+            const fs::path path = home / std::to_string(t) / ("file" + std::to_string(f) + ".txt");
+            ASSERT_EQ(::stat(path.c_str(), &info), 0) << path;
+            wrong += (info.st_mode & 07777) != 0644 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "of " << kThreads * kFiles << " new files, not 0644";
 }
 
 }  // namespace
