@@ -82,9 +82,7 @@ inline bool EnterProgramDataAndHome() {
     setenv("XDG_DOCUMENTS_DIR", (home.path / "Documents").c_str(), 1);
     cdz::misc::ForgetCdzDocumentsDir();
     // What the start copies on a worker, copied here before anything reads it.
-    for (const auto& [source, target] : cdz::misc::MakeContentFolders(wxString(program.string()))) {
-        cdz::misc::CopyMissingFiles(source, target);
-    }
+    cdz::misc::CopyContent(cdz::misc::MakeContentFolders(wxString(program.string())), cdz::misc::GetJournalsDir(true));
     if (!fs::exists(fs::path(cdz::misc::GetUniformsDir(true).utf8_string()) / "Male" / "Cadenzia.uni")) {
         std::fprintf(stderr, "the bench's home holds no uniforms after the start's copy\n");
         return false;

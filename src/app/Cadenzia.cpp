@@ -249,10 +249,8 @@ void Cadenzia::prv_StartContentCopy() {
     // older installation are copied by a worker, which the deferred start waits for.
     std::vector<cdz::misc::ContentCopy> sources = cdz::misc::MakeContentFolders(wxGetCwd());
     if (!sources.empty()) {
-        _contentCopy = std::thread([sources = std::move(sources)] {
-            for (const auto& [source, target] : sources) {
-                cdz::misc::CopyMissingFiles(source, target);
-            }
+        _contentCopy = std::thread([sources = std::move(sources), journals = cdz::misc::GetJournalsDir(true)] {
+            cdz::misc::CopyContent(sources, journals);
         });
     }
 }

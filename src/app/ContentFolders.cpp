@@ -1,17 +1,22 @@
 #include "app/ContentFolders.h"
 
+#include "archive/NewFilesRecord.h"
 #include "archive/RegularFile.h"
+#include "archive/SafeFileWriter.h"
 #include "foundation/Misc.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace cdz::misc {
@@ -40,7 +45,8 @@ std::vector<ContentCopy> MakeContentFolders(const wxString& programFolder) {
             wxLogDebug("cdz::misc::MakeContentFolders: Old directory doesn't exist! %s", source);
             continue;
         }
-        sources.emplace_back(std::filesystem::path(source.fn_str().data()), std::filesystem::path(target.fn_str().data()));
+        sources.emplace_back(std::filesystem::path(source.fn_str().data()),
+                             std::filesystem::path(target.fn_str().data()));
     }
     const wxString markers = GetPerformerMarkersDir(false);
     if (!wxDirExists(markers)) {
@@ -51,59 +57,144 @@ std::vector<ContentCopy> MakeContentFolders(const wxString& programFolder) {
 
 namespace {
 
-// Whether the plain file at destination, of size bytes, is what a copy of source cut short
-// left: a strict beginning of it, nothing at all included. Only a shorter file is read.
-bool IsCutShortCopyOf(const std::filesystem::path& source, const std::filesystem::path& destination, long long size) {
-    struct stat shipped {};
-    if (::stat(source.c_str(), &shipped) != 0 || size >= static_cast<long long>(shipped.st_size)) {
-        return false;
-    }
-    cdz::files::RegularFile copied(destination.string());
-    cdz::files::RegularFile original(source.string());
-    if (!copied.IsOpen() || !original.IsOpen() || copied.Size() != size) {
-        return false;
-    }
-    std::vector<char> ours(1 << 16);
-    std::vector<char> theirs(ours.size());
-    for (long long left = size; left > 0;) {
-        const size_t want = static_cast<size_t>(std::min<long long>(left, static_cast<long long>(ours.size())));
-        if (::read(copied.Descriptor(), theirs.data(), want) != static_cast<ssize_t>(want) ||
-            ::read(original.Descriptor(), ours.data(), want) != static_cast<ssize_t>(want) ||
-            std::memcmp(ours.data(), theirs.data(), want) != 0) {
+// One file the copy makes: from the program's folder, to a name in the documents that
+// nothing holds (a real path: its folders are no links).
+struct NewCopy {
+    std::string source;
+    std::string destination;
+};
+
+bool WriteWhole(int fd, const char* bytes, size_t size) {
+    for (size_t done = 0; done < size;) {
+        const ssize_t wrote = ::write(fd, bytes + done, size - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
             return false;
         }
-        left -= static_cast<long long>(want);
+        done += static_cast<size_t>(wrote);
     }
     return true;
 }
 
+// Writes source whole beside destination and renames it there, unsynced (the caller's
+// record names it until the sync at the end). False, with the reason, when it could not.
+bool CopyIntoNewFile(const NewCopy& copy, char* buffer, size_t bufferBytes, wxString& error) {
+    cdz::files::RegularFile in(copy.source);
+    if (!in.IsOpen()) {
+        error = wxString(in.Error().c_str(), wxConvFile);
+        return false;
+    }
+    cdz::files::TemporaryFile out(copy.destination);
+    if (!out.IsOk(error)) {
+        return false;
+    }
+    // The kernel copies within itself where it can; elsewhere through the one buffer. Both
+    // files keep their offsets, so the buffer goes on where the kernel stopped.
+    for (bool byKernel = true;;) {
+        if (byKernel) {
+            const ssize_t copied =
+                ::copy_file_range(in.Descriptor(), nullptr, out.Descriptor(), nullptr, size_t(1) << 30, 0);
+            if (copied > 0 || (copied < 0 && errno == EINTR)) {
+                continue;
+            }
+            if (copied == 0) {
+                break;
+            }
+            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+                error = wxString::FromUTF8(std::strerror(errno));
+                return false;
+            }
+            byKernel = false;
+            continue;
+        }
+        const ssize_t got = ::read(in.Descriptor(), buffer, bufferBytes);
+        if (got == 0) {
+            break;
+        }
+        if ((got < 0 && errno != EINTR) ||
+            (got > 0 && !WriteWhole(out.Descriptor(), buffer, static_cast<size_t>(got)))) {
+            error = wxString::FromUTF8(std::strerror(errno));
+            return false;
+        }
+    }
+    return out.PlaceNew(error);
+}
+
 }  // namespace
 
-void CopyMissingFiles(const std::filesystem::path& source, const std::filesystem::path& target) {
+void CopyContent(const std::vector<ContentCopy>& copies, const wxString& journalFolder) {
     namespace fs = std::filesystem;
-    std::error_code error;
-    fs::recursive_directory_iterator it(
-        source, fs::directory_options::follow_directory_symlink | fs::directory_options::skip_permission_denied, error);
-    for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
-        std::error_code ignored;
-        if (!it->is_regular_file(ignored)) {
-            continue;
+    // First what is missing, with the folders it needs: the record names every file before any is made.
+    std::vector<NewCopy> missing;
+    for (const auto& [source, target] : copies) {
+        std::unordered_map<std::string, std::string> realFolders;
+        std::error_code error;
+        fs::recursive_directory_iterator it(
+            source, fs::directory_options::follow_directory_symlink | fs::directory_options::skip_permission_denied,
+            error);
+        for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
+            std::error_code ignored;
+            if (!it->is_regular_file(ignored)) {
+                continue;
+            }
+            // The walk's paths all begin with source as given: the part below it is read off the path.
+            const std::string& path = it->path().native();
+            const size_t below = source.native().size() + (source.native().back() == '/' ? 0 : 1);
+            const size_t slash = path.rfind('/');
+            if (path.size() <= below || slash == std::string::npos || slash + 1 < below) {
+                continue;
+            }
+            const std::string folder = slash < below ? std::string() : path.substr(below, slash - below);
+            auto real = realFolders.find(folder);
+            if (real == realFolders.end()) {
+                const fs::path made = folder.empty() ? target : target / folder;
+                fs::create_directories(made, ignored);
+                char* resolved = ::realpath(made.c_str(), nullptr);
+                real = realFolders.emplace(folder, resolved != nullptr ? std::string(resolved) + "/" : std::string())
+                           .first;
+                std::free(resolved);
+            }
+            if (real->second.empty()) {
+                continue;
+            }
+            std::string destination = real->second + path.substr(slash + 1);
+            // What stands there stays, whatever it is.
+            struct stat existing {};
+            if (::lstat(destination.c_str(), &existing) != 0 && errno == ENOENT) {
+                missing.push_back({path, std::move(destination)});
+            }
         }
-        // The walk's paths all begin with source as given, so the part below it is read off the
-        // path itself: resolving both to their real paths (fs::relative) asked the system about
-        // every folder on the way, for each of some hundreds of files on every start.
-        const fs::path destination = target / it->path().lexically_relative(source);
-        // What stands there stays, unless it is a copy that a killed start cut short; sizes
-        // tell a whole file or the user's longer one without reading it.
-        struct stat existing {};
-        if (::lstat(destination.c_str(), &existing) == 0
-                ? !S_ISREG(existing.st_mode) || !IsCutShortCopyOf(it->path(), destination, existing.st_size)
-                : errno != ENOENT) {
-            continue;
+    }
+    if (missing.empty()) {
+        return;
+    }
+    std::vector<std::string> names;
+    names.reserve(missing.size());
+    for (const NewCopy& copy : missing) {
+        names.push_back(copy.destination);
+    }
+    cdz::files::NewFilesRecord record(journalFolder);
+    wxString why;
+    if (!record.Begin(names, why)) {
+        // Without a record each file is made lasting on its own, as any save is.
+        wxLogWarning("cdz::misc::CopyContent keeps no record (%s): each file is synced on its own", why);
+        for (const NewCopy& copy : missing) {
+            CopyFile(wxString(copy.source.c_str(), wxConvFile), wxString(copy.destination.c_str(), wxConvFile));
         }
-        fs::create_directories(destination.parent_path(), ignored);
-        // Through the safe writer: a copy killed part way leaves the name free, never half a file.
-        CopyFile(wxString(it->path().c_str(), wxConvFile), wxString(destination.c_str(), wxConvFile));
+        return;
+    }
+    constexpr size_t kBufferBytes = size_t(1) << 16;
+    const std::unique_ptr<char[]> buffer(new char[kBufferBytes]);
+    for (const NewCopy& copy : missing) {
+        if (!CopyIntoNewFile(copy, buffer.get(), kBufferBytes, why)) {
+            wxLogError("cdz::misc::CopyContent could not copy '%s': %s", wxString(copy.destination.c_str(), wxConvFile),
+                       why);
+        }
+    }
+    if (!record.Finish(why)) {
+        wxLogError("cdz::misc::CopyContent could not sync the copied files: %s", why);
     }
 }
 

@@ -29,11 +29,11 @@ namespace {
 // The mark between a target's name and the writer's process: no name a user gives.
 const char kTemporaryMark[] = ".cdz-tmp-";
 
-// The folder (with its separator) and the name of target.
-void prv_FolderAndName(const wxString& target, std::string& folder, std::string& name) {
-    const wxFileName file(target);
-    folder = std::string(file.GetPathWithSep().fn_str());
-    name = std::string(file.GetFullName().fn_str());
+// The folder (with its separator) and the name of target, split at its last separator.
+void prv_FolderAndName(const std::string& target, std::string& folder, std::string& name) {
+    const size_t slash = target.rfind('/');
+    folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    name = slash == std::string::npos ? target : target.substr(slash + 1);
 }
 
 // The process's file mode mask, as the system reports it: reading it with umask() would set it
@@ -115,7 +115,7 @@ bool IsOurProcessRunning(long pid) {
 int CreateTemporaryBeside(const std::string& target, std::string& path) {
     std::string folder;
     std::string name;
-    prv_FolderAndName(wxString(target.c_str(), wxConvFile), folder, name);
+    prv_FolderAndName(target, folder, name);
     std::string pattern =
         folder + "." + name + kTemporaryMark + std::to_string(static_cast<long>(::getpid())) + "-XXXXXX";
     const int fd = mkstemp(pattern.data());
@@ -169,12 +169,14 @@ bool RemoveIfAbandoned(int folder, const std::string& name) {
     return removed;
 }
 
-TemporaryFile::TemporaryFile(const wxString& target) : _target(target.fn_str()) {
+TemporaryFile::TemporaryFile(const wxString& target) : TemporaryFile(std::string(target.fn_str())) {}
+
+TemporaryFile::TemporaryFile(const std::string& target) : _target(target) {
     if (_target.empty()) {
         _error = "no file name";
         return;
     }
-    if (!ResolveWriteTarget(std::string(target.fn_str()), _target, _error)) {
+    if (!ResolveWriteTarget(target, _target, _error)) {
         return;
     }
     std::string pattern;
@@ -228,6 +230,36 @@ bool TemporaryFile::Commit(wxString& error) {
     return true;
 }
 
+bool TemporaryFile::PlaceNew(wxString& error) {
+    if (_fd < 0) {
+        error = wxString::FromUTF8(_error);
+        return false;
+    }
+    if (!TakeAttributesOfReplaced(_fd, AT_FDCWD, _target)) {
+        error = wxString::FromUTF8(std::strerror(errno));
+        return false;
+    }
+    int placed = ::renameat2(AT_FDCWD, _path.c_str(), AT_FDCWD, _target.c_str(), RENAME_NOREPLACE);
+    if (placed != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system that cannot refuse to replace: a second name fails on an existing one.
+        placed = ::link(_path.c_str(), _target.c_str());
+        if (placed == 0) {
+            std::remove(_path.c_str());
+        } else if (errno == EPERM || errno == EOPNOTSUPP) {
+            // Nor has it hard links: the name is looked at just before the rename.
+            struct stat existing {};
+            placed = ::lstat(_target.c_str(), &existing) == 0 ? (errno = EEXIST, -1)
+                                                               : std::rename(_path.c_str(), _target.c_str());
+        }
+    }
+    if (placed != 0) {
+        error = wxString::FromUTF8(std::strerror(errno));
+        return false;
+    }
+    _committed = true;
+    return true;
+}
+
 bool TakeAttributesOfReplaced(int fd, int folder, const std::string& target) {
     struct stat replaced {};
     if (::fstatat(folder, target.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(replaced.st_mode)) {
@@ -256,7 +288,7 @@ bool TakeAttributesOfReplaced(int fd, int folder, const std::string& target) {
 void RemoveStaleTemporaryFiles(const wxString& target) {
     std::string folder;
     std::string name;
-    prv_FolderAndName(target, folder, name);
+    prv_FolderAndName(std::string(target.fn_str()), folder, name);
     // Listed and removed through the one open folder: what was looked at is what goes.
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {

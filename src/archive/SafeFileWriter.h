@@ -28,6 +28,7 @@ bool WriteStreamTo(const std::string& path, const std::function<void(std::ostrea
 class TemporaryFile {
 public:
     explicit TemporaryFile(const wxString& target);
+    explicit TemporaryFile(const std::string& target);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -35,10 +36,17 @@ public:
     // False, with the reason, when no temporary file could be made.
     bool IsOk(wxString& error) const;
     const std::string& GetPath() const { return _path; }
+    // The open file, to write through; -1 when none was made.
+    int Descriptor() const { return _fd; }
     // Flushes the written file to the disk and renames it over the target, with
     // the target's owner and group (where this process may set them) and its
     // permissions (a new target gets the usual ones).
     bool Commit(wxString& error);
+    // Renames the written file to a target that does not exist yet, with the usual permissions,
+    // without flushing it first: for a batch of new files that a NewFilesRecord names until one
+    // sync makes them all lasting. Never replaces a file: a name taken meanwhile stays as it is
+    // (false, "File exists").
+    bool PlaceNew(wxString& error);
 
 private:
     std::string _target;

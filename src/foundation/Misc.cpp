@@ -206,16 +206,18 @@ bool CopyFile(wxString source, wxString destination) {
     return cdz::files::WriteFileSafely(
         destination,
         [&in](std::ostream& out) {
-            std::vector<char> buffer(1 << 16);
+            // Left unfilled: every byte read is written over first.
+            constexpr size_t kBufferBytes = size_t(1) << 16;
+            const std::unique_ptr<char[]> buffer(new char[kBufferBytes]);
             while (true) {
-                const ssize_t count = in.Read(buffer.data(), buffer.size());
+                const ssize_t count = in.Read(buffer.get(), kBufferBytes);
                 if (count == wxInvalidOffset) {
                     throw std::runtime_error("the source could not be read whole");
                 }
                 if (count == 0) {
                     break;
                 }
-                out.write(buffer.data(), count);
+                out.write(buffer.get(), count);
             }
         },
         why);

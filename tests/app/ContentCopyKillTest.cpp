@@ -1,6 +1,7 @@
 // A first start is killed at random moments while it copies the default content into
 // the documents; the next start, killed in its turn now and then, and the start after it
-// leave every default file whole, the user's files as they were and no temporary file.
+// leave every default file whole, the user's files as they were (a default file they
+// trimmed included) and no temporary file or record.
 #include "app/ContentFolders.h"
 
 #include "foundation/Misc.h"
@@ -46,9 +47,8 @@ cdz::test::FolderState DefaultContent() {
 
 // What a start does with the content: the folders, then the copy (which the program runs on a worker).
 void CopyTheContent(const std::string& program) {
-    for (const auto& [source, target] : cdz::misc::MakeContentFolders(wxString(program.c_str(), wxConvFile))) {
-        cdz::misc::CopyMissingFiles(source, target);
-    }
+    cdz::misc::CopyContent(cdz::misc::MakeContentFolders(wxString(program.c_str(), wxConvFile)),
+                           cdz::misc::GetJournalsDir(true));
 }
 
 TEST(ContentCopyKill, AKilledFirstStartLeavesWholeContentAfterTheNextStart) {
@@ -59,12 +59,18 @@ TEST(ContentCopyKill, AKilledFirstStartLeavesWholeContentAfterTheNextStart) {
     const cdz::test::FolderState shipped = DefaultContent();
     cdz::test::WriteFolder(program, shipped);
     const std::string documents(cdz::misc::GetCdzDocumentsDir(false).fn_str());
-    // The user changed one default file and added one; hidden files of theirs lie beside.
+    // The user changed one default file, trimmed two (one to nothing) and added one; hidden files
+    // of theirs lie beside.
     cdz::test::FolderState planted = cdz::test::UsersHiddenFilesBeside(shipped);
     planted["Flags/Standard.flag"] = "the user's own flag";
+    planted["Flags/Pennant.flag"] = "";
+    const std::string& concert = shipped.at("Drums/Concert.drum");
+    planted["Drums/Concert.drum"] = concert.substr(0, concert.size() / 2);
     planted["Uniforms/Male/Mine.uni"] = "the user's uniform";
     cdz::test::FolderState whole = shipped;
-    whole.erase("Flags/Standard.flag");
+    for (const char* kept : {"Flags/Standard.flag", "Flags/Pennant.flag", "Drums/Concert.drum"}) {
+        whole.erase(kept);
+    }
     const auto nextStart = [&] {
         cdz::test::TidyAsTheStartDoes(documents);
         CopyTheContent(program);

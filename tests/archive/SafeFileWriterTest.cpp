@@ -203,8 +203,8 @@ TEST(WritingNewFiles, SeveralThreadsAtOnceTakeTheProcessMaskAndLeaveIt) {
             for (int f = 0; f < kFiles; ++f) {
                 wxString error;
                 const fs::path path = home / std::to_string(t) / ("file" + std::to_string(f) + ".txt");
-                failed += cdz::files::WriteFileSafely(wxString(path.c_str(), wxConvFile),
-                                                      [](std::ostream& out) { out << "content"; }, error)
+                failed += cdz::files::WriteFileSafely(
+                              wxString(path.c_str(), wxConvFile), [](std::ostream& out) { out << "content"; }, error)
                               ? 0
                               : 1;
             }
