@@ -57,6 +57,11 @@ void NewDrillWizardSelections::Apply() {
         wxLogError("NDWS::Apply: no frame to build the drill in");
         return;
     }
+    // The new show takes the place of the open drill: its unsaved work is offered for saving
+    // first, as New does, and Cancel keeps it.
+    if (!_drillFrame->PromptSaveChanges()) {
+        return;
+    }
     wxBusyCursor busy;
     _drillFrame->NewDrill();
 

@@ -802,7 +802,8 @@ void DrillPanel::LeftMouseUp(wxMouseEvent& event) {
         }
     }
     tools->UpdateToolDisplay();
-    // A click beside everyone or a band may have changed the selection: its largest step shows.
+    // A click beside everyone or a band may have changed the selection: its count and largest step show.
+    PerformerListSingleton::GetInstance()->ShowSelectedCount();
     PerformerListSingleton::GetInstance()->RefreshLargestStep();
     prv_RefreshNow(true);
 }

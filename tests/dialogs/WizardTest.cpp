@@ -20,6 +20,7 @@
 #include "timeline/DrillMediaCtrl.h"
 #include "../timeline/MusicTestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include "ChosenLanguage.h"
 #include <wx/choice.h>
@@ -373,6 +374,43 @@ TEST_F(NewDrillWizard, CancelOnEveryPageLeavesTheDrillUnchanged) {
         EXPECT_EQ(frame->GetProductionInfo().GetName(), "Kept");
         EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 1);
     }
+}
+
+// Finishing a new show over a drill with unsaved work asks first, as New does: Cancel keeps the
+// drill as it was, No lets the new show replace it.
+TEST_F(NewDrillWizard, FinishingOverUnsavedWorkAsksToSaveFirst) {
+    PerformerListSingleton::GetInstance()->AddNewPerformer(1.0f, 2.0f, PerformerModels::kMaleModelName);
+    frame->GetProductionInfo().SetName("Kept");
+    ASSERT_TRUE(frame->HasUnsavedChanges());
+    const std::string before = SavedDrill("before.drl");
+    auto finishNewShow = [this] {
+        RunFrameWizard(frame, *prompts, [](Wizard& wizard) {
+            auto* ensemble = ToEnsemble(wizard);
+            ASSERT_NE(ensemble, nullptr);
+            Choose(ensemble->GetChoicePreset(), "Drumline Small (6)");
+            Next(wizard);
+            Next(wizard);
+            Next(wizard);  // Finish
+            EXPECT_EQ(wizard.GetCurrentPage(), nullptr);
+        });
+    };
+
+    auto saveQuestions = [this] {
+        return std::count_if(prompts->Asked().begin(), prompts->Asked().end(), [](const auto& asked) {
+            return asked.message.StartsWith("Warning: Some changes have not been saved,");
+        });
+    };
+    prompts->AnswerMessage(wxCANCEL);
+    finishNewShow();
+    EXPECT_EQ(saveQuestions(), 1);
+    EXPECT_EQ(SavedDrill("after.drl"), before);
+    EXPECT_EQ(frame->GetProductionInfo().GetName(), "Kept");
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 1);
+
+    prompts->AnswerMessage(wxNO);
+    finishNewShow();
+    EXPECT_EQ(saveQuestions(), 2);
+    EXPECT_EQ(PerformerListSingleton::GetInstance()->GetPerformerCount(), 4);
 }
 
 // Each step's instructions show whole in their box (the toolkit cuts off what overflows it),

@@ -295,6 +295,57 @@ TEST_F(PrintTools, TheLargestStepFollowsTheSelectionMadeOnThePage) {
     EXPECT_EQ(largestStep(), "Largest Step: 3.00 to 5");
 }
 
+// The information pane counts what the page selects: a click on a performer, a rubber band,
+// and a press beside everyone (which a new text box's press also is) that clears the selection.
+TEST_F(PrintTools, TheSelectedCountFollowsTheSelectionMadeOnThePage) {
+    frame->SetViewMode(cdz::kViewPrintLayout, true);
+    DrillPanel* page = frame->GetPanelMain()->GetDrillPanel();
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    performers->AddNewPerformer(4, 0, PerformerModels::kMaleModelName)->SetFieldPosition(VECTOR3(8, 0, 0), 1, 0);
+    auto mouse = [page](wxEventType type, float x, float y) {
+        wxMouseEvent event(type);
+        event.SetPosition(page->FieldToScreenPoint(x, y));
+        event.SetLeftDown(type != wxEVT_LEFT_UP);
+        event.SetEventObject(page);
+        page->GetEventHandler()->ProcessEvent(event);
+    };
+    auto selected = [this] { return frame->GetInfoPanel()->GetReadoutText(DrillListener::Readout::SelectedCount); };
+    performers->SelectAllPerformers();
+    ASSERT_EQ(selected(), "# Selected: 2");
+
+    struct Gesture {
+        const char* what;
+        float fromX, fromY, toX, toY;
+        int count;
+    };
+    const Gesture gestures[] = {
+        {"a press beside everyone", 4, 3, 4, 3, 0},
+        {"a click on a performer", 0, 0, 0, 0, 1},
+        {"a band around both", -4, -3, 12, 3, 2},
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.what);
+        mouse(wxEVT_LEFT_DOWN, g.fromX, g.fromY);
+        mouse(wxEVT_MOTION, g.toX, g.toY);
+        mouse(wxEVT_LEFT_UP, g.toX, g.toY);
+        const PerformerGroup* selection = performers->GetSelection(false);
+        ASSERT_EQ(selection ? int(selection->GetCount()) : 0, g.count);
+        EXPECT_EQ(selected(), wxString::Format("# Selected: %d", g.count));
+    }
+
+    // A new text box's press on the page clears the selection too, and says so.
+    performers->SelectAllPerformers();
+    ASSERT_TRUE(tools->SetTool(cdz::kToolPrintTxtCtrl));
+    auto* tool = dynamic_cast<ToolPrintTxtCtrl*>(tools->GetActiveTool());
+    ASSERT_NE(tool, nullptr);
+    tool->SetPlacing(true);
+    mouse(wxEVT_LEFT_DOWN, 4, 3);
+    mouse(wxEVT_MOTION, 6, 5);
+    mouse(wxEVT_LEFT_UP, 6, 5);
+    ASSERT_EQ(sets->GetSubset(1, 0)->GetTextCtrlList().size(), 1u);
+    EXPECT_EQ(selected(), "# Selected: 0");
+}
+
 // Undoing a new text box takes the box off the page and its editor with it; the editor
 // stays hidden through later clicks and Confirm, and a redo brings the box back.
 TEST_F(PrintTools, UndoingANewTextBoxHidesItsEditor) {
