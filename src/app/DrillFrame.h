@@ -211,6 +211,12 @@ public:
     void OnHideSelected(wxCommandEvent& event);
     void OnShowAll(wxCommandEvent& event);
     void OnFlip(wxCommandEvent& event);
+    // The arrow keys nudge the selection, unless a modifier is held or the key is meant for
+    // the focused control.
+    void OnCharHook(wxKeyEvent& event);
+    // One nudge for an arrow key code: a tenth of the minor grid step, at the first count
+    // of a subset only (elsewhere a beep).
+    void OnMoveSelected(int keyCode);
     void OnDeleteSelectedPerformers(wxCommandEvent& event);
 
     // Tool commands: each opens its tool through the dispatcher.

@@ -35,8 +35,13 @@
 #include "view/CommandIds.h"
 #include "view/GUI.h"
 
+#include <wx/listctrl.h>
 #include <wx/log.h>
+#include <wx/slider.h>
+#include <wx/spinbutt.h>
+#include <wx/textentry.h>
 #include <wx/tglbtn.h>
+#include <wx/treectrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -413,10 +418,19 @@ void DrillFrame::OnDisplayToggle(wxCommandEvent& event) {
             on = display.GetCanvasTextureType() != 41;
             display.SetCanvasTextureType(on ? 41 : 40);
             break;
-        case cdz::kCmdToggleFollowPerformer:
-            on = _performers->SetFollowPerformer(!_performers->IsFollowingPerformer()) &&
-                 _performers->IsFollowingPerformer();
+        case cdz::kCmdToggleFollowPerformer: {
+            on = !_performers->IsFollowingPerformer();
+            // Switched on with a selection, the camera follows the selection's first performer,
+            // not whoever it followed last time.
+            const PerformerGroup* selection = _performers->GetSelection(false);
+            if (on && selection != nullptr) {
+                if (const std::shared_ptr<Performer> first = selection->GetPerformerAt(0)) {
+                    _performers->SetFollowedPerformerName(first->GetName());
+                }
+            }
+            on = _performers->SetFollowPerformer(on);
             break;
+        }
         default:
             if (plain == std::end(kSwitches)) {
                 return;
@@ -432,6 +446,10 @@ void DrillFrame::OnDisplayToggle(wxCommandEvent& event) {
         Gui::Instance()->CreateField();
     }
     RefreshViews();
+    // The open tool may show the canvas type (Display Options).
+    if (id == cdz::kCmdTogglePaperMode && _tools != nullptr) {
+        _tools->UpdateToolDisplay();
+    }
 }
 
 void DrillFrame::OnHideSelected(wxCommandEvent&) {
@@ -445,10 +463,92 @@ void DrillFrame::OnShowAll(wxCommandEvent&) {
 }
 
 void DrillFrame::OnFlip(wxCommandEvent& event) {
-    if (_tools != nullptr && _tools->GetToolMode() != cdz::kToolModePerformers) {
+    const int axis = event.GetId() == cdz::kCmdFlipHorizontal ? 0 : 1;
+    const int mode = _tools != nullptr ? _tools->GetToolMode() : cdz::kToolModePerformers;
+    if (mode == cdz::kToolModePerformers) {
+        _performers->FlipSelection(axis);
+    } else if (mode == cdz::kToolModeForms) {
+        _sets->GenerateUndoForSelectedForms();
+        _sets->FlipSelectedForms(axis);
+    } else {
         return;
     }
-    _performers->FlipSelection(event.GetId() == cdz::kCmdFlipHorizontal ? 0 : 1);
+    if (_tools != nullptr) {
+        _tools->UpdateToolDisplay();
+    }
+    RefreshViews();
+}
+
+namespace {
+
+// Controls that move their own caret, item or value with the arrow keys.
+bool UsesArrowKeys(const wxObject* object) {
+    return dynamic_cast<const wxTextEntry*>(object) != nullptr ||
+           dynamic_cast<const wxItemContainer*>(object) != nullptr ||
+           dynamic_cast<const wxTreeCtrl*>(object) != nullptr || dynamic_cast<const wxListCtrl*>(object) != nullptr ||
+           dynamic_cast<const wxSlider*>(object) != nullptr || dynamic_cast<const wxSpinButton*>(object) != nullptr;
+}
+
+}  // namespace
+
+void DrillFrame::OnCharHook(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (key != WXK_LEFT && key != WXK_UP && key != WXK_RIGHT && key != WXK_DOWN) {
+        event.Skip();
+        return;
+    }
+    // The key is bound for the window it started at; with none named, the one with the focus.
+    const wxObject* target = event.GetEventObject() != nullptr && event.GetEventObject() != this
+                                 ? event.GetEventObject()
+                                 : wxWindow::FindFocus();
+    if (event.HasAnyModifiers() || UsesArrowKeys(target)) {
+        event.Skip();
+        return;
+    }
+    OnMoveSelected(key);
+}
+
+void DrillFrame::OnMoveSelected(int keyCode) {
+    if (_panelMain != nullptr && _panelMain->GetViewMode() == cdz::kViewPrintLayout) {
+        return;
+    }
+    if (_sets->GetCountInCurrentSubset() != 0) {
+        wxBell();
+        return;
+    }
+    const FieldView& field = FieldView::Get();
+    const float x = field.GetMinorGridStep(0) / 10.0f;
+    const float y = field.GetMinorGridStep(1) / 10.0f;
+    VECTOR3 offset;
+    switch (keyCode) {
+        case WXK_LEFT:
+            offset = VECTOR3(-x, 0.0f, 0.0f);
+            break;
+        case WXK_RIGHT:
+            offset = VECTOR3(x, 0.0f, 0.0f);
+            break;
+        case WXK_UP:
+            offset = VECTOR3(0.0f, y, 0.0f);
+            break;
+        case WXK_DOWN:
+            offset = VECTOR3(0.0f, -y, 0.0f);
+            break;
+        default:
+            wxLogError("DrillFrame::OnMoveSelected: Incorrect keyCode=%d", keyCode);
+            return;
+    }
+    const int mode = _tools != nullptr ? _tools->GetToolMode() : cdz::kToolModePerformers;
+    if (mode == cdz::kToolModePerformers) {
+        _performers->MoveSelected(offset);
+    } else if (mode == cdz::kToolModeForms) {
+        _sets->GenerateUndoForSelectedForms();
+        _sets->MoveSelectedForms(offset);
+    } else {
+        return;
+    }
+    if (_tools != nullptr) {
+        _tools->UpdateToolDisplay();
+    }
     RefreshViews();
 }
 

@@ -291,6 +291,7 @@ void DrillFrame::prv_BindCommandTable() {
     Bind(wxEVT_MENU, &DrillFrame::OnHideSelected, this, cdz::kCmdHideSelected);
     Bind(wxEVT_MENU, &DrillFrame::OnShowAll, this, cdz::kCmdShowAll);
     Bind(wxEVT_MENU, &DrillFrame::OnFlip, this, cdz::kCmdFlipHorizontal, cdz::kCmdFlipVertical);
+    Bind(wxEVT_CHAR_HOOK, &DrillFrame::OnCharHook, this);
     Bind(wxEVT_MENU, &DrillFrame::OnDeleteSelectedPerformers, this, cdz::kCmdDeleteSelectedPerformers);
     Bind(wxEVT_MENU, &DrillFrame::OnLogSetData, this, cdz::kCmdLogSetData);
     Bind(wxEVT_MENU, &DrillFrame::OnOnlineHelp, this, cdz::kCmdOnlineHelp);

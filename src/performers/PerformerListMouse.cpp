@@ -291,24 +291,44 @@ void PerformerListSingleton::MoveSelectionBy(const VECTOR3& offset) {
     if (_selection.IsEmpty()) {
         return;
     }
+    // A drag keeps those who left the staging area for its later steps; a move of its own not.
+    const StagingLeavers leaving = prv_OffsetSelection(offset);
+    _leavingStagingArea.insert(_leavingStagingArea.end(), leaving.begin(), leaving.end());
+    CarryStagingLeavers(_leavingStagingArea);
+    if (_mouseHits.empty()) {
+        _leavingStagingArea.clear();
+    }
+    PerformerFormLinks::Get().TidyBullPen();
+}
+
+void PerformerListSingleton::MoveSelected(const VECTOR3& offset) {
+    if (_selection.IsEmpty()) {
+        return;
+    }
+    // Opened before the selection stops at the subset, so that its undo takes those stops away.
+    std::unique_ptr<EditRecorder::OpenMove> move = BeginSelectionMove();
+    // Its own leavers only: a drag's, kept until its release, are none of this move's business.
+    CarryStagingLeavers(prv_OffsetSelection(offset));
+    if (move) {
+        move->Commit();
+    }
+    PerformerFormLinks::Get().TidyBullPen();
+    RefreshLargestStep();
+}
+
+PerformerListSingleton::StagingLeavers PerformerListSingleton::prv_OffsetSelection(const VECTOR3& offset) {
     int subset = 0;
     const int set = PerformerSets()->GetCurrentSet(&subset);
-    // A drag keeps those who left the staging area for its later steps; a move of its own not.
-    const StagingLeavers leaving = ReleaseFromBullPen(&_selection, set, subset);
-    _leavingStagingArea.insert(_leavingStagingArea.end(), leaving.begin(), leaving.end());
+    StagingLeavers leaving = ReleaseFromBullPen(&_selection, set, subset);
     for (int i = 0; i < _selection.GetCount(); ++i) {
         if (std::shared_ptr<Performer> performer = _selection.GetPerformerAt(i)) {
             performer->OffsetPosition(offset, set, subset);
         }
     }
-    CarryStagingLeavers(_leavingStagingArea);
-    if (_mouseHits.empty()) {
-        _leavingStagingArea.clear();
-    }
     _rotateWidget.MoveBy(offset);
     _expandWidget.MoveBy(offset);
     _slantWidget.MoveBy(offset);
-    PerformerFormLinks::Get().TidyBullPen();
+    return leaving;
 }
 
 void PerformerListSingleton::MouseOver(int count, const int* names) {

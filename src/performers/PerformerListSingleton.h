@@ -291,6 +291,9 @@ public:
     void ScaleSelection(const VECTOR3& point, int handle);
     void EndScale();
     void MoveSelectionBy(const VECTOR3& offset);
+    // Moves the selection by the offset at the current set and subset as one undo step of its
+    // own (a nudge by key): the subset added where missing, the staging area left as a drag leaves it.
+    void MoveSelected(const VECTOR3& offset);
     const std::vector<int>& GetMouseHits() const { return _mouseHits; }
     const wxString& GetPickedName() const { return _pickedName; }
     void SetPickedName(const wxString& name) { _pickedName = name; }
@@ -356,6 +359,9 @@ private:
     // Opens the group's move at the current set and subset, giving performers without a stop
     // at the subset one from the count.
     std::unique_ptr<EditRecorder::OpenMove> prv_BeginMove(PerformerGroup* group, int count);
+    // Takes the selection off its forms and out of the staging area (by the one rule) at the
+    // current set and subset and moves it and its handles by the offset; returns who left a row.
+    StagingLeavers prv_OffsetSelection(const VECTOR3& offset);
     friend class boost::serialization::access;
     PerformerListSingleton();
     void prv_AddPerformersToGroup(const std::vector<std::string>& names, const std::string& groupName);

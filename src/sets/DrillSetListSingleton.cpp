@@ -1110,6 +1110,15 @@ void DrillSetListSingleton::MoveSelectedForms(const VECTOR3& offset) {
     UpdateFormWidgets(false);
 }
 
+void DrillSetListSingleton::FlipSelectedForms(int axis) {
+    if (_formSelection.GetFormCount() == 0 || (axis != 0 && axis != 1)) {
+        return;
+    }
+    _formSelection.Flip(axis);
+    // The shared handle's old angle no longer fits the mirrored forms.
+    UpdateFormWidgets(true);
+}
+
 void DrillSetListSingleton::ProcessFormHit(int count, const std::vector<int>& names) {
     const bool control = FieldView::Get().GetModifiers() == wxMOD_CONTROL;
     if (names.size() >= 2 && names[0] == Form::PICK_FORM) {

@@ -160,6 +160,9 @@ public:
     void SelectFormsInRect(const WidgetExpand& rect);
     void DeleteFormsOfSubset(int set, int subset);
     void MoveSelectedForms(const VECTOR3& offset);
+    // Mirrors the selected forms across the middle of their joint bounds (axis 0: left and
+    // right swap, 1: front and back), with the performers on them.
+    void FlipSelectedForms(int axis);
     // A change record of the selected forms, before they are moved or turned.
     void GenerateUndoForSelectedForms();
     void ProcessFormHit(int count, const std::vector<int>& names);

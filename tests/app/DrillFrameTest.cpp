@@ -36,8 +36,9 @@
 #include <wx/tglbtn.h>
 #include <wx/app.h>
 #include <wx/filename.h>
-#include <wx/generic/msgdlgg.h>
+// The generic dialog's header needs the message dialog's base declared first.
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 
 #include <fstream>
 
