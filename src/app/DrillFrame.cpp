@@ -20,6 +20,7 @@
 #include "documents/DrillJson.h"
 #include "documents/ExchangeArchive.h"
 #include "documents/ExchangeExport.h"
+#include "documents/MusicLink.h"
 #include "documents/ProductionFile.h"
 #include "performers/PerformerMetadataList.h"
 #include "foundation/Clock.h"
@@ -73,6 +74,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -1042,6 +1044,23 @@ void DrillFrame::LoadProductionInfo(wxString path, wxString otherFolder, bool qu
     wxString error;
     if (!ProductionFile::Read(_productionInfo, path, error)) {
         wxLogError("DrillFrame::LoadProductionInfo could not read '%s': %s", path, error);
+        return;
+    }
+    // An exchange archive names its drills' folder relative to the documents folder
+    // ("Drills"); a relative folder that would lead out of it is left unresolved.
+    const wxString documents = cdz::misc::GetCdzDocumentsDir(true);
+    for (int i = 0; i < _productionInfo.GetSegmentCount(); ++i) {
+        ProductionSegment* segment = _productionInfo.GetSegment(i);
+        if (segment == nullptr || segment->GetDirectory().empty() ||
+            !wxFileName::DirName(segment->GetDirectory()).IsRelative()) {
+            continue;
+        }
+        wxFileName folder = wxFileName::DirName(documents + segment->GetDirectory());
+        folder.Normalize(wxPATH_NORM_DOTS);
+        const wxString resolved = folder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+        if (resolved.StartsWith(documents)) {
+            segment->SetDirectory(folder.GetPath(wxPATH_GET_VOLUME));
+        }
     }
 }
 
@@ -1343,7 +1362,37 @@ namespace {
 
 // A file of the documents folder joins the archive under its place there.
 void AddDocumentFile(ExchangeExport& archive, const wxString& path) {
-    archive.AddFile(path, cdz::misc::RemoveDocDir(path));
+    archive.AddCopy(path, cdz::misc::RemoveDocDir(path));
+}
+
+// The member's file name: the part after its folder ("Props/logo-2.png" -> "logo-2.png").
+wxString MemberFileName(const wxString& member) { return member.AfterLast('/'); }
+
+// A flag or drum set that the drill names goes in whole, or the export fails
+// naming it: its file when the library lists one, else the name the drill uses.
+template <class Item>
+void AddUsedEquipment(ExchangeExport& archive, const Item* loaded, const Item* listed, const wxString& name,
+                      const wxString& folder) {
+    if (loaded != nullptr) {
+        AddDocumentFile(archive, loaded->GetFileName().GetFullPath());
+    } else if (listed != nullptr) {
+        const wxString path = listed->GetFileName().GetFullPath();
+        archive.Fail(cdz::misc::RemoveDocDir(path), wxString::Format(_("the file '%s' could not be read"), path));
+    } else {
+        archive.Fail(name, wxString::Format(_("no readable file of this name is in the folder '%s'"), folder));
+    }
+}
+
+void AddUsedFlag(ExchangeExport& archive, const wxString& name) {
+    FlagSingleton* flags = FlagSingleton::Instance();
+    const Flag* loaded = flags->GetLoadedFlag(name);
+    AddUsedEquipment(archive, loaded, flags->GetFlagByName(name), name, cdz::misc::GetFlagsDir(false));
+}
+
+void AddUsedDrumSet(ExchangeExport& archive, const wxString& name) {
+    DrumSetSingleton* drums = DrumSetSingleton::Instance();
+    const DrumSet* loaded = drums->GetLoadedDrumSet(name);
+    AddUsedEquipment(archive, loaded, drums->GetDrumSetByName(name), name, cdz::misc::GetDrumsDir(false));
 }
 
 // A prop's face images join the archive under Props (each prop of a set of them).
@@ -1355,29 +1404,40 @@ void AddPropFiles(ExchangeExport& archive, PropBase& prop) {
     }
 }
 
-// The timeline's music link stands in for the music control's file. Given a
-// production, the drill and the production name the archive's copy from then on,
-// a place in the scratch folder: its name is all the import uses.
+// The timeline's music link stands in for the music control's file; music the
+// drill names that cannot be found fails the export. Given a production, the drill
+// and the production name the archive's copy from then on, a place in the scratch
+// folder: its name is all the import uses.
 void ExportMusic(ExchangeExport& archive, TimelineRecord& timeline, ProductionInfo* repointed) {
-    if (!timeline.hasMusic || !wxFileExists(timeline.musicPath)) {
+    if (!timeline.hasMusic || timeline.musicPath.empty()) {
         return;
     }
-    const wxString name = wxFileName(timeline.musicPath).GetFullName();
-    const wxString member = "Music/" + name;
-    if (!archive.AddFile(timeline.musicPath, member) || repointed == nullptr) {
+    const wxString music = FindLinkedMusic(timeline);
+    if (music.empty()) {
+        archive.Fail("Music/" + wxFileName(timeline.musicPath).GetFullName(),
+                     wxString::Format(_("the music file '%s' does not exist"), timeline.musicPath));
         return;
     }
-    const wxString copy = archive.ScratchFile(name, member);
+    const wxString member = archive.AddCopy(music, "Music/" + wxFileName(music).GetFullName());
+    if (member.empty() || repointed == nullptr) {
+        return;
+    }
+    const wxString copy = archive.ScratchFile(MemberFileName(member), member);
     if (!copy.empty()) {
         timeline.musicPath = copy;
         repointed->SetMusicPath(copy);
     }
 }
 
-// The production file joins the archive under Drills/.
-void ExportProductionFile(ExchangeExport& archive, const ProductionInfo& production, const wxString& name) {
-    const wxString member = "Drills/" + name;
-    const wxString written = archive.ScratchFile(name, member);
+// The name the production file goes in under, taken before any drill names it.
+wxString ProductionMember(ExchangeExport& archive, const wxString& production) {
+    return archive.NameFor(production, "Drills/" + wxFileName(production).GetFullName());
+}
+
+// The production file joins the archive as member.
+void ExportProductionFile(ExchangeExport& archive, const ProductionInfo& production, const wxString& origin,
+                          const wxString& member) {
+    const wxString written = archive.ScratchFile(MemberFileName(member), member);
     wxString error;
     if (written.empty()) {
         return;
@@ -1386,7 +1446,7 @@ void ExportProductionFile(ExchangeExport& archive, const ProductionInfo& product
         archive.Fail(member, error);
         return;
     }
-    archive.AddFile(written, member);
+    archive.AddFile(written, member, origin);
 }
 
 // The field's floor image and canvas file join the archive under Canvases, and the
@@ -1396,26 +1456,27 @@ void ExportFieldFiles(ExchangeExport& archive) {
     const wxString separator = wxFileName::GetPathSeparator();
     const wxString floor = field.GetFloorTextureName();
     if (!floor.empty() && wxFileExists(floor)) {
-        const wxString name = wxFileName(floor).GetFullName();
-        archive.AddFile(floor, "Canvases/" + name);
-        field.SetFloorTextureName("Canvases" + separator + name);
+        const wxString member = archive.NameFor(floor, "Canvases/" + wxFileName(floor).GetFullName());
+        archive.AddFile(floor, member);
+        field.SetFloorTextureName("Canvases" + separator + MemberFileName(member));
     } else {
         field.SetFloorTextureName(wxEmptyString);
     }
     const wxString canvas = field.GetCanvasName();
     if (canvas != DrillDocument::kNoCanvas && wxFileExists(canvas)) {
-        const wxString name = wxFileName(canvas).GetFullName();
-        const wxString member = "Canvases/" + name;
-        const wxString written = archive.ScratchFile(name, member);
-        wxString error;
-        if (!written.empty()) {
-            if (Gui::Instance()->WriteField(written, error)) {
-                archive.AddFile(written, member);
-            } else {
-                archive.Fail(member, error);
+        const wxString member = archive.NameFor(canvas, "Canvases/" + wxFileName(canvas).GetFullName());
+        if (!archive.Contains(member)) {
+            const wxString written = archive.ScratchFile(MemberFileName(member), member);
+            wxString error;
+            if (!written.empty()) {
+                if (Gui::Instance()->WriteField(written, error)) {
+                    archive.AddFile(written, member, canvas);
+                } else {
+                    archive.Fail(member, error);
+                }
             }
         }
-        field.SetCanvasName("Canvases" + separator + name);
+        field.SetCanvasName("Canvases" + separator + MemberFileName(member));
     } else {
         field.SetCanvasName(DrillDocument::kNoCanvas);
     }
@@ -1434,12 +1495,12 @@ void ExportPropFiles(ExchangeExport& archive) {
     }
 }
 
-// Flags and drum sets: the ones the drill names are loaded first, then every one
-// loaded goes into the archive under its place in the documents folder.
+// Flags and drum sets: the ones the drill names go in (or fail the export), then
+// every other one loaded goes into the archive under its place in the documents folder.
 void ExportEquipment(ExchangeExport& archive) {
     PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
     FlagSingleton* flags = FlagSingleton::Instance();
-    for (const wxString& name : performers->GetUsedFlagNames()) flags->GetLoadedFlag(name);
+    for (const wxString& name : performers->GetUsedFlagNames()) AddUsedFlag(archive, name);
     for (int k = 0; k < flags->GetFlagCount(); ++k) {
         const Flag* flag = flags->GetFlagAt(k);
         if (flag == nullptr) {
@@ -1450,7 +1511,7 @@ void ExportEquipment(ExchangeExport& archive) {
     }
     DrumSetSingleton* drums = DrumSetSingleton::Instance();
     const int drumCount = drums->GetDrumSetCount();
-    for (const wxString& name : performers->GetUsedDrumSetNames()) drums->GetLoadedDrumSet(name);
+    for (const wxString& name : performers->GetUsedDrumSetNames()) AddUsedDrumSet(archive, name);
     // As the flags: the names loaded now join those counted before.
     for (int k = 0; k < std::max(drumCount, drums->GetDrumSetCount()); ++k) {
         const DrumSet* drumSet = drums->GetDrumSetAt(k);
@@ -1469,8 +1530,13 @@ void ExportUniformArchive(ExchangeExport& archive, const Uniform& uniform, const
     if (stem.empty()) {
         return;
     }
-    const wxString member = "Uniforms/" + model + "/" + stem + ".uniform";
-    const wxString packed = archive.ScratchFile(stem + ".uniform", member);
+    wxFileName profile = uniform.GetFileName();
+    profile.MakeAbsolute(cdz::misc::GetCdzDocumentsDir(true));
+    const wxString member = archive.NameFor(profile.GetFullPath(), "Uniforms/" + model + "/" + stem + ".uniform");
+    if (archive.Contains(member)) {
+        return;
+    }
+    const wxString packed = archive.ScratchFile(MemberFileName(member), member);
     wxString error;
     if (packed.empty()) {
         return;
@@ -1479,7 +1545,7 @@ void ExportUniformArchive(ExchangeExport& archive, const Uniform& uniform, const
         archive.Fail(member, error);
         return;
     }
-    archive.AddFile(packed, member);
+    archive.AddFile(packed, member, profile.GetFullPath());
 }
 
 void ExportUniforms(ExchangeExport& archive) {
@@ -1564,14 +1630,18 @@ bool DrillFrame::prv_WriteExchangeArchive(const wxString& path, const char* who,
 }
 
 bool DrillFrame::ExportShow(const wxString& path, wxString& reason) {
-    const wxFileName production(_productionInfo.GetProductionPath());
+    const wxString productionPath = _productionInfo.GetProductionPath();
     const wxString separator = wxFileName::GetPathSeparator();
     // The walk below has replaced the document: it is loaded back even when its file is gone.
     return prv_WriteExchangeArchive(
         path, "DrillFrame::OnExportShow", true,
         [&](ExchangeExport& archive) {
+            const wxString productionMember = ProductionMember(archive, productionPath);
+            const wxString production = "Drills" + separator + MemberFileName(productionMember);
             // The segments are walked from a copy: each load replaces the production.
             const ProductionInfo show = _productionInfo;
+            // Each segment written, as the archive's production is to name it.
+            std::map<int, ProductionSegment> written;
             for (int i = 0; i < show.GetSegmentCount() && archive.IsWhole(); ++i) {
                 const ProductionSegment* segment = show.GetSegment(i);
                 // A segment that names no drill file has none to carry.
@@ -1591,30 +1661,42 @@ bool DrillFrame::ExportShow(const wxString& path, wxString& reason) {
                                                           drill, i + 1));
                     break;
                 }
-                _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
+                _productionInfo.SetProductionPath(production);
                 ExportFieldFiles(archive);
                 ExportPropFiles(archive);
                 ExportEquipment(archive);
                 ExportMusic(archive, _timelineRecord, &_productionInfo);
                 ExportUniforms(archive);
                 WriteDrillToExportFolder(archive);
+                if (const ProductionSegment* exported = _productionInfo.GetSegment(cdz::kCurrentSegment)) {
+                    written[i] = *exported;
+                }
             }
             if (archive.IsWhole()) {
-                _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
-                ExportProductionFile(archive, _productionInfo, production.GetFullName());
+                // Every segment names its own drill and music in the archive, not only the last one loaded.
+                for (const auto& [i, exported] : written) {
+                    if (ProductionSegment* segment = _productionInfo.GetSegment(i)) {
+                        segment->SetDirectory(exported.GetDirectory());
+                        segment->SetFilename(exported.GetFilename());
+                        segment->SetMusicPath(exported.GetMusicPath());
+                    }
+                }
+                _productionInfo.SetProductionPath(production);
+                ExportProductionFile(archive, _productionInfo, productionPath, productionMember);
             }
         },
         reason);
 }
 
 bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& selection, wxString& reason) {
-    const wxFileName production(_productionInfo.GetProductionPath());
+    const wxString productionPath = _productionInfo.GetProductionPath();
     const wxString separator = wxFileName::GetPathSeparator();
     return prv_WriteExchangeArchive(
         path, "DialogExport::OnButtonExport", false,
         [&](ExchangeExport& archive) {
+            const wxString productionMember = ProductionMember(archive, productionPath);
             if (selection.drill) {
-                _productionInfo.SetProductionPath("Drills" + separator + production.GetFullName());
+                _productionInfo.SetProductionPath("Drills" + separator + MemberFileName(productionMember));
             }
             if (selection.canvas) {
                 ExportFieldFiles(archive);
@@ -1627,20 +1709,8 @@ bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& s
                     AddPropFiles(archive, *prop);
                 }
             }
-            for (const wxString& name : selection.flags) {
-                const Flag* flag = FlagSingleton::Instance()->GetLoadedFlag(name);
-                if (flag != nullptr && flag->IsLoaded()) {
-                    AddDocumentFile(archive, flag->GetFileName().GetFullPath());
-                }
-            }
-            for (const wxString& name : selection.drumSets) {
-                const DrumSet* drumSet = DrumSetSingleton::Instance()->GetLoadedDrumSet(name);
-                if (drumSet == nullptr) {
-                    wxLogWarning("DialogExport::Export: drumSetProfile(%s) doesn't exist", name);
-                } else if (drumSet->IsLoaded()) {
-                    AddDocumentFile(archive, drumSet->GetFileName().GetFullPath());
-                }
-            }
+            for (const wxString& name : selection.flags) AddUsedFlag(archive, name);
+            for (const wxString& name : selection.drumSets) AddUsedDrumSet(archive, name);
             if (selection.music) {
                 ExportMusic(archive, _timelineRecord, selection.drill ? &_productionInfo : nullptr);
             }
@@ -1660,7 +1730,7 @@ bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& s
                         reduced.DeleteSegment(i);
                     }
                 }
-                ExportProductionFile(archive, reduced, production.GetFullName());
+                ExportProductionFile(archive, reduced, productionPath, productionMember);
             }
         },
         reason);
@@ -1668,11 +1738,17 @@ bool DrillFrame::ExportProduction(const wxString& path, const ExportSelection& s
 
 bool DrillFrame::WriteDrillToExportFolder(ExchangeExport& archive) {
     ProductionSegment* segment = _productionInfo.GetSegment(cdz::kCurrentSegment);
-    const wxString name = segment != nullptr ? wxFileName(segment->GetFullPath()).GetFullName() : wxString("Drill.drl");
+    const wxString origin = segment != nullptr ? segment->GetFullPath() : wxString("Drill.drl");
+    // Drills of one file name from different folders each get a name of their own.
+    const wxString member = archive.NameFor(origin, "Drills/" + wxFileName(origin).GetFullName());
+    const wxString name = MemberFileName(member);
     if (segment != nullptr) {
         segment->SetDirectory("Drills");
+        segment->SetFilename(name);
     }
-    const wxString member = "Drills/" + name;
+    if (archive.Contains(member)) {
+        return true;
+    }
     const wxString drill = archive.ScratchFile(name, member);
     if (drill.empty()) {
         return false;
@@ -1681,7 +1757,7 @@ bool DrillFrame::WriteDrillToExportFolder(ExchangeExport& archive) {
     if (!_document.WriteFile(drill, error)) {
         return archive.Fail(member, error);
     }
-    return archive.AddFile(drill, member);
+    return archive.AddFile(drill, member, origin);
 }
 
 void DrillFrame::prv_LeaveDocument(bool closeTool) {

@@ -8,8 +8,6 @@
 #include "widgets/DialogEnd.h"
 #include "foundation/Misc.h"
 #include "view/PromptOver.h"
-#include "models/DrumSetSingleton.h"
-#include "models/FlagSingleton.h"
 #include "models/ModelControl.h"
 #include "models/ModelGroup.h"
 #include "performers/Performer.h"
@@ -184,22 +182,16 @@ void DialogExport::PopulateCheckList() {
                 _("Prop: ") + wxString::FromUTF8(performer->GetTag()));
         }
     }
+    // Every flag, drum set and music the drill names is offered, even one that cannot be
+    // read: ticked, it stops the export with its name instead of going missing unseen.
     for (const wxString& name : performers->GetUsedFlagNames()) {
-        const Flag* flag = FlagSingleton::Instance()->GetLoadedFlag(name);
-        if (flag != nullptr && flag->IsLoaded()) {
-            add(ExportItem::kFlag, name, _("Flag: ") + name);
-        }
+        add(ExportItem::kFlag, name, _("Flag: ") + name);
     }
     for (const wxString& name : performers->GetUsedDrumSetNames()) {
-        const DrumSet* drumSet = DrumSetSingleton::Instance()->GetLoadedDrumSet(name);
-        if (drumSet == nullptr) {
-            wxLogWarning("DialogExport::PopulateCheckList: drumSetProfile(%s) doesn't exist", name);
-        } else if (drumSet->IsLoaded()) {
-            add(ExportItem::kDrumSet, name, _("Drum Set: ") + name);
-        }
+        add(ExportItem::kDrumSet, name, _("Drum Set: ") + name);
     }
     const TimelineRecord& timeline = _frame->GetTimelineRecord();
-    if (timeline.hasMusic && wxFileExists(timeline.musicPath)) {
+    if (timeline.hasMusic && !timeline.musicPath.empty()) {
         add(ExportItem::kMusic, timeline.musicPath, _("Music: ") + wxFileName(timeline.musicPath).GetFullName());
     }
     ModelControl* models = ModelControl::HasInstance() ? ModelControl::Instance() : nullptr;

@@ -332,7 +332,8 @@ wxString ExchangeArchive::OverlongEntryMessage(const wxString& entry) {
 }
 
 void ExchangeArchive::AddPropFilesToZip(Prop& prop, ExchangeExport& archive) {
-    // Faces sharing one picture add it once.
+    // Faces sharing one picture add it once; pictures of one file name from different
+    // folders each get a name of their own.
     std::vector<wxString> sources;
     for (int k = 0; k < Prop::kFaceCount; ++k) {
         const wxString path = prop.GetFace(k).path;
@@ -343,13 +344,14 @@ void ExchangeArchive::AddPropFilesToZip(Prop& prop, ExchangeExport& archive) {
             wxLogWarning("ExchangeArchive::AddPropFilesToZip: the face image '%s' does not exist; it is left out", path);
             continue;
         }
-        prop.SetFacePath(k, "Props" + wxString(wxFileName::GetPathSeparator()) + wxFileName(path).GetFullName());
+        const wxString member = archive.NameFor(path, "Props/" + wxFileName(path).GetFullName());
+        prop.SetFacePath(k, "Props" + wxString(wxFileName::GetPathSeparator()) + member.AfterFirst('/'));
         if (std::find(sources.begin(), sources.end(), path) == sources.end()) {
             sources.push_back(path);
         }
     }
     for (const wxString& source : sources) {
-        archive.AddFile(source, "Props/" + wxFileName(source).GetFullName());
+        archive.AddCopy(source, "Props/" + wxFileName(source).GetFullName());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "timeline/PanelTimeline.h"
 
 #include "foundation/ToolHandOver.h"
+#include "documents/MusicLink.h"
 #include "documents/TimelineRecord.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/ImageFile.h"
@@ -877,14 +878,8 @@ void PanelTimeline::LoadRecord(const TimelineRecord& record) {
     _showLength = record.showLength;
     _musicOffset = record.musicStart;
     if (record.hasMusic && !record.musicPath.empty()) {
-        wxString path = record.musicPath;
-        if (!wxFileExists(path)) {
-            const wxString inMusic = cdz::misc::GetMusicDir(true) +
-                                     wxFileName(path).GetFullName();
-            if (wxFileExists(inMusic)) {
-                path = inMusic;
-            }
-        }
+        const wxString found = FindLinkedMusic(record);
+        const wxString path = found.empty() ? record.musicPath : found;
         wxString error;
         _unloadedMusicPath.clear();
         if (!DrillMediaCtrl::Instance()->Load(path, &error)) {

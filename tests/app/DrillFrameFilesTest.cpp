@@ -20,6 +20,7 @@
 #include "TestHome.h"
 #include "documents/DrillDocument.h"
 #include "documents/TimelineRecord.h"
+#include "sets/ProductionInfo.h"
 #include "timeline/PanelTimeline.h"
 #include "motion/CEEquipmentTexture.h"
 #include "models/DrumSet.h"
@@ -63,7 +64,10 @@
 #include <map>
 #include <memory>
 
+#include <csignal>
 #include <filesystem>
+#include <random>
+#include <sys/resource.h>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -1295,6 +1299,239 @@ TEST_F(FrameFiles, ArchiveExportsThatWouldLackAMemberSayWhichAndKeepTheOldArchiv
         EXPECT_EQ(ReadAll(archive), "the archive sent last week");
         EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
     }
+}
+
+// Music the loader takes: a tag, then `frames` silent MPEG frames (128 kbit/s at 44.1 kHz).
+std::string SilentMp3(int frames) {
+    std::string music("ID3\x03\0\0\0\0\0\0", 10);
+    for (int i = 0; i < frames; ++i) music += std::string("\xFF\xFB\x90\0", 4) + std::string(413, '\0');
+    return music;
+}
+
+// The entry names of a zip archive, in their order.
+std::vector<wxString> ZipNames(const wxString& archive) {
+    std::vector<wxString> names;
+    wxFFileInputStream file(archive);
+    wxZipInputStream zip(file);
+    while (std::unique_ptr<wxZipEntry> entry{zip.GetNextEntry()}) names.push_back(entry->GetName(wxPATH_UNIX));
+    return names;
+}
+
+// Two drills, two prop pictures and two music files, each pair of one file name in two
+// folders, went out as one member each: after the import the second segment showed the
+// first one's picture and played its music, and the production named the first drill
+// where it lay on the exporting machine. Each file now goes in under a name of its own,
+// and every segment names its drill inside the archive.
+TEST_F(FrameFiles, ExportedShowKeepsSameNamedFilesApartAndEverySegmentFindsItsDrill) {
+    wxInitAllImageHandlers();
+    const wxString band = cdz::test::CurrentHome() + "/band/";
+    for (const char* folder : {"a", "b"}) wxFileName::Mkdir(band + folder, 0777, wxPATH_MKDIR_FULL);
+    wxImage(8, 4).SaveFile(band + "a/logo.png", wxBITMAP_TYPE_PNG);
+    wxImage(4, 8).SaveFile(band + "b/logo.png", wxBITMAP_TYPE_PNG);
+    std::ofstream((band + "a/song.mp3").ToStdString(), std::ios::binary) << SilentMp3(8);
+    std::ofstream((band + "b/song.mp3").ToStdString(), std::ios::binary) << SilentMp3(12);
+    // Only what the show uses: no flag or drum set loaded before.
+    FlagSingleton::DeleteInstance();
+    DrumSetSingleton::DeleteInstance();
+    MakeDrill();
+    const auto carry = [&](const char* folder) {
+        auto* prop = new Prop;
+        ASSERT_TRUE(prop->LoadFaceImage(band + folder + "/logo.png", Prop::kFront, false));
+        PerformerListSingleton::GetPerformerList()[0]->SetProp(prop);
+        TimelineRecord withMusic;
+        withMusic.hasMusic = true;
+        withMusic.musicPath = band + folder + "/song.mp3";
+        frame->GetPanelTimeline()->LoadRecord(withMusic);
+    };
+    carry("a");
+    SaveAs(band + "a/opener.drl", Drills("Show.Cdz"));
+    ProductionInfo& show = frame->GetProductionInfo();
+    show.GetSegment(0)->SetTitle("First");
+    show.SetNumberOfSegments(2);
+    show.GetSegment(1)->SetTitle("Second");
+    show.GetSegment(1)->SetFullPath(band + "b/opener.drl");
+    ASSERT_TRUE(frame->SaveProductionInfo(Drills("Show.Cdz")));
+    ASSERT_TRUE(frame->SaveDrl(band + "a/opener.drl"));
+    show.SetCurrentSegment(1);
+    carry("b");
+    ASSERT_TRUE(frame->SaveDrl(band + "b/opener.drl"));
+    ASSERT_TRUE(frame->Load(band + "a/opener.drl", false));
+    const wxString archive = cdz::test::CurrentHome() + "/show.Cadenzia";
+
+    prompts->AnswerFile(archive);
+    prompts->AnswerMessage(wxOK);  // export complete
+    wxCommandEvent exportShow(wxEVT_MENU, cdz::kCmdExportShow);
+    frame->GetEventHandler()->ProcessEvent(exportShow);
+    ASSERT_TRUE(prompts->Asked().back().message.StartsWith("Exporting to file show.Cadenzia"))
+        << prompts->Asked().back().message;
+    const std::vector<wxString> names = ZipNames(archive);
+    EXPECT_EQ(std::set<wxString>(names.begin(), names.end()),
+              (std::set<wxString>{"Drills/opener.drl", "Drills/opener-2.drl", "Props/logo.png", "Props/logo-2.png",
+                                  "Music/song.mp3", "Music/song-2.mp3", "Drills/Show.Cdz"}));
+    EXPECT_EQ(names.size(), 7u);
+    EXPECT_EQ(ReadZipEntry(archive, "Props/logo-2.png"), ReadAll(band + "b/logo.png"));
+    EXPECT_EQ(ReadZipEntry(archive, "Music/song-2.mp3"), SilentMp3(12));
+
+    // Another account imports it, the band's folders nowhere.
+    wxFileName::Rmdir(band, wxPATH_RMDIR_RECURSIVE);
+    cdz::test::FreshHome();
+    cdz::misc::ForgetCdzDocumentsDir();
+    const wxString clean = cdz::misc::GetCdzDocumentsDir(true);
+    prompts->AnswerMessage(wxOK);  // congratulations
+    ASSERT_TRUE(frame->ImportProduction(archive, true));
+    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ opener.drl");
+    ASSERT_EQ(show.GetSegmentCount(), 2);
+    const wxString drills[] = {"opener.drl", "opener-2.drl"};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(wxFileName(show.GetSegment(i)->GetFullPath()).GetFullPath(),
+                  wxFileName(clean + "Drills/" + drills[i]).GetFullPath());
+    }
+    // The second segment opens with its own picture and music.
+    ASSERT_TRUE(frame->Load(show.GetSegment(1)->GetFullPath(), false));
+    EXPECT_EQ(show.GetCurrentSegment(), 1);
+    const PropBase* carried = PerformerListSingleton::GetPerformerList()[0]->GetProp();
+    ASSERT_TRUE(carried != nullptr && !carried->IsMulti());
+    const wxString face = static_cast<const Prop*>(carried)->GetFace(Prop::kFront).path;
+    EXPECT_EQ(wxFileName(face).GetFullName(), "logo-2.png");
+    EXPECT_EQ(ReadAll(face), ReadZipEntry(archive, "Props/logo-2.png"));
+    EXPECT_EQ(wxFileName(frame->GetTimelineRecord().musicPath).GetFullName(), "song-2.mp3");
+    EXPECT_EQ(ReadAll(clean + "Music/song-2.mp3"), SilentMp3(12));
+}
+
+// With a flag, a drum set or the music that the drill uses moved aside, both archive
+// exports reported success and replaced last week's archive with one lacking it. Now
+// they refuse with the missing member's name, and last week's archive stays.
+TEST_F(FrameFiles, ArchiveExportsRefuseWhenAFlagDrumSetOrMusicTheDrillUsesIsMissing) {
+    wxInitAllImageHandlers();
+    const wxString docs = cdz::misc::GetCdzDocumentsDir(true);
+    for (const char* folder : {"Music", "Flags", "Drums"}) wxFileName::Mkdir(docs + folder, 0777, wxPATH_MKDIR_FULL);
+    std::ofstream((docs + "Music/show.mp3").ToStdString(), std::ios::binary) << SilentMp3(8);
+    const wxString banner = cdz::test::CurrentHome() + "/banner.png";
+    wxImage(4, 4).SaveFile(banner, wxBITMAP_TYPE_PNG);
+    Flag flag;
+    flag.SetName("Silk");
+    flag.SetTexture(wxImage(4, 4));
+    flag.SetShape(wxImage(4, 4));
+    flag.LoadBanner(wxFileName(banner));
+    ASSERT_TRUE(flag.WriteFlagFile(wxFileName(docs + "Flags/Silk.flag")));
+    DrumSet drums;
+    drums.SetName("Snare");
+    drums.SetBanner(wxImage(4, 4));
+    ASSERT_TRUE(drums.WriteDrumSetFile(wxFileName(docs + "Drums/Snare.drum")));
+    FlagSingleton::DeleteInstance();
+    DrumSetSingleton::DeleteInstance();
+    MakeDrill();
+    auto& performers = PerformerListSingleton::GetPerformerList();
+    performers[0]->AddCountEvent(1, 2, new CEEquipmentTexture("Snare", CEEquipmentTexture::TYPE_DRUMSET));
+    performers[1]->AddCountEvent(1, 3, new CEEquipmentTexture("Silk", CEEquipmentTexture::TYPE_FLAG));
+    TimelineRecord withMusic;
+    withMusic.hasMusic = true;
+    withMusic.musicPath = docs + "Music/show.mp3";
+    frame->GetPanelTimeline()->LoadRecord(withMusic);
+    SaveAs(Drills("One.drl"), Drills("Show.Cdz"));
+    const wxString archive = cdz::test::CurrentHome() + "/show.Cadenzia";
+    const wxString aside = cdz::test::CurrentHome() + "/aside";
+
+    struct Case {
+        const char* file;
+        const char* member;
+        const char* why;
+        // The drill read while its music is gone warns once per read.
+        int readsWarn;
+    };
+    struct Command {
+        const char* what;
+        int drillReads;
+        std::function<void()> run;
+    };
+    const Command commands[] = {
+        {"Export Show", 2,
+         [&] {
+             wxCommandEvent command(wxEVT_MENU, cdz::kCmdExportShow);
+             frame->GetEventHandler()->ProcessEvent(command);
+         }},
+        {"Export Production", 1,
+         [&] {
+             prompts->AnswerDialog([](wxDialog& dialog) {
+                 auto& exporter = dynamic_cast<DialogExport&>(dialog);
+                 ClickButton(exporter.GetButtonAll());
+                 ClickButton(exporter.GetButtonExport());
+                 ClickButton(exporter.GetButtonCancel());
+                 return exporter.GetReturnCode();
+             });
+             wxCommandEvent command(wxEVT_MENU, cdz::kCmdExportProduction);
+             frame->GetEventHandler()->ProcessEvent(command);
+         }},
+    };
+    for (const Case& c : {Case{"Flags/Silk.flag", "'Silk'", "no readable file of this name", 0},
+                          Case{"Drums/Snare.drum", "'Snare'", "no readable file of this name", 0},
+                          Case{"Music/show.mp3", "'Music/show.mp3'", "does not exist", 1}}) {
+        ASSERT_TRUE(wxRenameFile(docs + c.file, aside));
+        FlagSingleton::DeleteInstance();
+        DrumSetSingleton::DeleteInstance();
+        for (const Command& command : commands) {
+            SCOPED_TRACE(wxString(command.what) + ", " + c.file);
+            std::ofstream(archive.utf8_string(), std::ios::binary | std::ios::trunc) << "the archive sent last week";
+            prompts->AnswerFile(archive);
+            for (int i = 0; i < c.readsWarn * command.drillReads; ++i) prompts->AnswerMessage(wxOK);
+            prompts->AnswerMessage(wxOK);  // the refusal
+            command.run();
+            const wxString told = prompts->Asked().back().message;
+            EXPECT_TRUE(told.StartsWith("The archive could not be written to the file " + archive)) << told;
+            EXPECT_TRUE(told.Contains(c.member)) << told;
+            EXPECT_TRUE(told.Contains(c.why)) << told;
+            EXPECT_EQ(ReadAll(archive), "the archive sent last week");
+            EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
+        }
+        ASSERT_TRUE(wxRenameFile(aside, docs + c.file));
+        FlagSingleton::DeleteInstance();
+        DrumSetSingleton::DeleteInstance();
+    }
+}
+
+// A disk that filled under the archive was blamed on the member being copied ("... the
+// file ... could not be read whole"). The user is told that the archive could not be
+// written, and last week's archive stays.
+TEST_F(FrameFiles, ExportOntoAFullDiskSaysTheArchiveCouldNotBeWritten) {
+    wxInitAllImageHandlers();
+    // A picture that no compression shrinks, larger than the disk takes.
+    wxImage noise(300, 300);
+    std::mt19937 random(7);
+    unsigned char* pixels = noise.GetData();
+    for (int i = 0; i < 300 * 300 * 3; ++i) pixels[i] = static_cast<unsigned char>(random());
+    const wxString picture = cdz::test::CurrentHome() + "/noise.png";
+    ASSERT_TRUE(noise.SaveFile(picture, wxBITMAP_TYPE_PNG));
+    MakeDrill();
+    auto* prop = new Prop;
+    ASSERT_TRUE(prop->LoadFaceImage(picture, Prop::kFront, false));
+    PerformerListSingleton::GetPerformerList()[0]->SetProp(prop);
+    SaveAs(Drills("One.drl"), Drills("Show.Cdz"));
+    const wxString archive = cdz::test::CurrentHome() + "/show.Cadenzia";
+    std::ofstream(archive.utf8_string(), std::ios::binary) << "the archive sent last week";
+    ASSERT_LT(ReadAll(Drills("One.drl")).size(), 64000u) << "the drill itself fits";
+    ASSERT_GT(ReadAll(picture).size(), 200000u);
+
+    prompts->AnswerFile(archive);
+    prompts->AnswerMessage(wxOK);  // the refusal
+    {
+        // No file grows beyond 128 kB while the export runs.
+        rlimit kept{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &kept), 0);
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = kept;
+        small.rlim_cur = 128 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        wxCommandEvent exportShow(wxEVT_MENU, cdz::kCmdExportShow);
+        frame->GetEventHandler()->ProcessEvent(exportShow);
+        ::setrlimit(RLIMIT_FSIZE, &kept);
+        std::signal(SIGXFSZ, signal);
+    }
+    const wxString told = prompts->Asked().back().message;
+    EXPECT_TRUE(told.StartsWith("The archive could not be written to the file " + archive)) << told;
+    EXPECT_TRUE(told.Contains("Writing the archive stopped part way")) << told;
+    EXPECT_FALSE(told.Contains("noise.png")) << told;
+    EXPECT_EQ(ReadAll(archive), "the archive sent last week");
+    EXPECT_EQ(frame->GetTitle(), "Cadenzia ~ One.drl");
 }
 
 // An archive that cannot be imported whole changes no file, and says why.

@@ -37,7 +37,9 @@ std::vector<wxString> EntryNames(wxMemoryOutputStream& written) {
 }
 
 // Each picture goes in once under Props, the faces name it there, and a missing
-// picture is logged and left as it was without stopping the others.
+// picture is logged and left as it was without stopping the others. A picture whose
+// name an earlier file took goes in under a name of its own (it was dropped, and its
+// face showed the earlier file).
 TEST(ExchangeArchive, PropPicturesGoUnderPropsOnceAndMissingOnesAreLeftAlone) {
     const wxString home = cdz::test::FreshHome();
     std::ofstream((home + "/front.png").ToStdString()) << "front";
@@ -71,11 +73,11 @@ TEST(ExchangeArchive, PropPicturesGoUnderPropsOnceAndMissingOnesAreLeftAlone) {
         written.Write(in);
     }
     const wxString props = "Props" + wxString(wxFileName::GetPathSeparator());
-    EXPECT_EQ(EntryNames(written), (std::vector<wxString>{"Props/side.png", "Props/front.png"}));
+    EXPECT_EQ(EntryNames(written), (std::vector<wxString>{"Props/side.png", "Props/front.png", "Props/side-2.png"}));
     EXPECT_EQ(first->GetFace(Prop::kFront).path, props + "front.png");
     EXPECT_EQ(first->GetFace(Prop::kBack).path, props + "front.png");
     EXPECT_EQ(first->GetFace(Prop::kTop).path, missing);
-    EXPECT_EQ(second->GetFace(Prop::kLeft).path, props + "side.png");
+    EXPECT_EQ(second->GetFace(Prop::kLeft).path, props + "side-2.png");
     EXPECT_TRUE(log.Contains("gone.png")) << "the missing picture is logged";
 }
 

@@ -68,7 +68,8 @@ TEST(ExchangeExport, MembersAreMadeInAPrivateFolderOfTheExportsOwnThatGoesWithIt
                 innerError));
             EXPECT_NE(inner, scratch);
             EXPECT_TRUE(zip.AddFile(wxString::FromUTF8(home + "/song.mp3"), "Music/song.mp3"));
-            EXPECT_TRUE(zip.AddFile(drill, "Music/song.mp3")) << "a name taken keeps its first file";
+            EXPECT_TRUE(zip.AddFile(wxString::FromUTF8(home + "/./song.mp3"), "Music/song.mp3"))
+                << "the same file again adds nothing";
         },
         error))
         << error;
@@ -96,6 +97,11 @@ TEST(ExchangeExport, AnArchiveLackingAMemberLeavesTheFileThereAsItWasAndNamesThe
          [](ExchangeExport& zip, const std::string& home) {
              fs::create_directories(home + "/folder.mp3");
              zip.AddFile(wxString::FromUTF8(home + "/folder.mp3"), "Music/folder.mp3");
+         }},
+        {"another file under a name taken", "Music/song.mp3",
+         [](ExchangeExport& zip, const std::string& home) {
+             cdz::test::WriteAll(home + "/other.mp3", "other music");
+             zip.AddFile(wxString::FromUTF8(home + "/other.mp3"), "Music/song.mp3");
          }},
         {"a member could not be made", "Drills/One.drl",
          [](ExchangeExport& zip, const std::string&) { zip.Fail("Drills/One.drl", "the disk is full"); }},
@@ -130,6 +136,35 @@ TEST(ExchangeExport, AnArchiveLackingAMemberLeavesTheFileThereAsItWasAndNamesThe
         EXPECT_EQ(std::distance(fs::directory_iterator(home + "/out"), fs::directory_iterator()), 1);
         EXPECT_TRUE(ScratchFolders().empty());
     }
+}
+
+// Files of one name from different folders each get a name of their own, numbered
+// before the extension; the same file keeps the name it got first.
+TEST(ExchangeExport, FilesOfOneNameFromDifferentFoldersEachGetANameOfTheirOwn) {
+    const std::string home = cdz::test::FreshHome();
+    wxString error;
+    ASSERT_TRUE(ExchangeExport::Write(
+        wxString::FromUTF8(home + "/show.Cadenzia"),
+        [&](ExchangeExport& zip) {
+            struct Case {
+                const char* origin;
+                const char* proposed;
+                const char* named;
+            };
+            for (const Case& c : {Case{"/band/a/logo.png", "Props/logo.png", "Props/logo.png"},
+                                  Case{"/band/b/logo.png", "Props/logo.png", "Props/logo-2.png"},
+                                  Case{"/band/c/logo.png", "Props/logo.png", "Props/logo-3.png"},
+                                  Case{"/band/b/../a/logo.png", "Props/logo.png", "Props/logo.png"},
+                                  Case{"/band/b/logo-2.png", "Props/logo-2.png", "Props/logo-2-2.png"},
+                                  Case{"/a/README", "Props/README", "Props/README"},
+                                  Case{"/b/README", "Props/README", "Props/README-2"},
+                                  Case{"/a/v1.0/.hidden", "Uniforms/v1.0/.hidden", "Uniforms/v1.0/.hidden"},
+                                  Case{"/b/v1.0/.hidden", "Uniforms/v1.0/.hidden", "Uniforms/v1.0/.hidden-2"}}) {
+                EXPECT_EQ(zip.NameFor(c.origin, c.proposed), c.named) << c.origin;
+            }
+        },
+        error))
+        << error;
 }
 
 }  // namespace
