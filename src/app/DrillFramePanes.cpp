@@ -14,6 +14,7 @@
 #include "view/CommandIds.h"
 #include "view/GUI.h"
 #include "view/PromptOver.h"
+#include "view/Tool.h"
 
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -124,13 +125,33 @@ void DrillFrame::ShowInterfaceLanguage() {
 }
 
 void DrillFrame::prv_ReopenToolForLanguage() {
-    // An open tool's panel holds its texts: the tool closes (asking about any work of its own)
-    // and opens again as its command opens it, so that its panel looks every text up anew.
+    // An open tool's panel holds its texts: it is made anew so that it looks every text up
+    // again. A tool holding work not yet accepted keeps it and gets a new panel; any other
+    // closes (asking about work its panel keeps) and opens again as its command opens it.
+    // The panes are laid out and the views painted once, by the caller.
     if (_tools == nullptr) {
         return;
     }
     const int id = _tools->GetCurrentToolId();
-    if (!_tools->SetTool(cdz::kToolDefault)) {
+    _tools->HoldLayout(true);
+    bool reopened = true;
+    const Tool* active = _tools->GetActiveTool();
+    if (active != nullptr && active->HoldsUnacceptedWork()) {
+        reopened = _tools->ReopenTool();
+    } else if (!_tools->SetTool(cdz::kToolDefault)) {
+        reopened = false;
+    } else if (_tools->GetCurrentToolId() == id) {
+        // The default tool of the mode or the view (the paths, the print layout) stays open.
+        _tools->ReopenTool();
+    } else if (id != cdz::kToolWelcome && id != cdz::kToolDefault) {
+        // A tool without a command of its own (the print tools) opens by its id alone.
+        wxCommandEvent open(wxEVT_MENU, id == cdz::kToolRevert ? cdz::kCmdRevertPerformer : id);
+        if (!ProcessWindowEvent(open)) {
+            _tools->SetTool(id);
+        }
+    }
+    _tools->HoldLayout(false);
+    if (!reopened) {
         // The user kept unsaved work of the tool open: it says when the tool changes language.
         const char* caption = ToolSingleton::GetToolCaption(id);
         if (wxAuiPaneInfo& tool = _auiManager.GetPane("ToolPane"); tool.IsOk() && caption[0] != '\0') {
@@ -139,17 +160,6 @@ void DrillFrame::prv_ReopenToolForLanguage() {
                 wxString::Format(_("The tool \"%s\" shows the new language once it is opened again."),
                                  wxGetTranslation(caption)),
                 wxGetTranslation(caption), wxOK | wxICON_INFORMATION);
-        }
-        return;
-    }
-    if (_tools->GetCurrentToolId() == id) {
-        // The default tool of the mode or the view (the paths, the print layout) stays open.
-        _tools->ReopenTool();
-    } else if (id != cdz::kToolWelcome && id != cdz::kToolDefault) {
-        // A tool without a command of its own (the print tools) opens by its id alone.
-        wxCommandEvent open(wxEVT_MENU, id == cdz::kToolRevert ? cdz::kCmdRevertPerformer : id);
-        if (!ProcessWindowEvent(open)) {
-            _tools->SetTool(id);
         }
     }
 }

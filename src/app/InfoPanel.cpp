@@ -17,7 +17,7 @@ InfoPanel::InfoPanel(wxWindow* parent) : ToolPanel(parent, false) {
                                       wxST_NO_AUTORESIZE, "staticText");
     auto* selected = new myStaticText(this, wxID_ANY, _("# Selected: "), wxDefaultPosition, wxDefaultSize, 0,
                                       "staticText");
-    auto* largest = new myStaticText(this, wxID_ANY, _("Largest Pace: "), wxDefaultPosition, wxDefaultSize, 0,
+    auto* largest = new myStaticText(this, wxID_ANY, _("Largest Step: "), wxDefaultPosition, wxDefaultSize, 0,
                                      "staticText");
     auto* scale = new myStaticText(this, wxID_ANY, _("Angle: 0"), wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT,
                                    _("rotateAndExpandTxt"));

@@ -168,12 +168,59 @@ bool ToolSingleton::ReopenTool() {
     // The welcome panel holds no text of its own: only the caption above it changes.
     if (_toolId == 0 || _toolId == cdz::kToolWelcome) {
         prv_ShowWelcome();
-        if (_auiManager != nullptr) {
-            _auiManager->Update();
-        }
+        prv_LayOut();
         return !_busy;
     }
+    if (_activeTool != nullptr && _activeTool->HoldsUnacceptedWork()) {
+        return prv_RemakePanel();
+    }
     return prv_SetTool(_toolId, true);
+}
+
+bool ToolSingleton::prv_RemakePanel() {
+    if (_busy) {
+        return false;
+    }
+    BusyGuard busy(_busy);
+    ToolPanel* old = _activeTool->GetPanel();
+    if (!_activeTool->ClosePanel()) {
+        wxLogStatus("ToolSingleton::ReopenTool: the panel of tool %i stays open", _toolId);
+        return false;
+    }
+    if (_auiManager != nullptr && old != nullptr) {
+        _auiManager->DetachPane(old);
+    }
+    if (_frame != nullptr) {
+        prv_DockPanel(_activeTool->CreatePanel(_frame->GetFrameWindow()));
+    }
+    prv_LayOut();
+    if (_frame != nullptr && !_layoutHeld) {
+        _frame->RefreshViews();
+    }
+    return true;
+}
+
+void ToolSingleton::prv_DockPanel(ToolPanel* panel) {
+    if (_auiManager == nullptr || panel == nullptr) {
+        return;
+    }
+    wxAuiPaneInfo pane;
+    pane.DefaultPane()
+        .Name("ToolPane")
+        .Left()
+        .Position(0)
+        .MinSize(ToolPanel::kWidth, 150)
+        .Floatable(false)
+        .Resizable(false)
+        .CloseButton(_toolId != cdz::kToolPrintMode)
+        .Caption(wxGetTranslation(GetToolCaption(_toolId)));
+    _auiManager->AddPane(panel, pane);
+}
+
+void ToolSingleton::prv_LayOut() {
+    if (_auiManager != nullptr && !_layoutHeld) {
+        _auiManager->Update();
+    }
 }
 
 bool ToolSingleton::prv_SetTool(int id, bool reopen) {
@@ -280,21 +327,8 @@ bool ToolSingleton::prv_SetTool(int id, bool reopen) {
             return false;
         }
         caption = wxGetTranslation(GetToolCaption(id));
-        wxAuiPaneInfo pane;
-        pane.DefaultPane()
-            .Name("ToolPane")
-            .Left()
-            .Position(0)
-            .MinSize(ToolPanel::kWidth, 150)
-            .Floatable(false)
-            .Resizable(false)
-            .CloseButton(id != cdz::kToolPrintMode)
-            .Caption(caption);
         if (_frame != nullptr && _auiManager != nullptr) {
-            ToolPanel* panel = _activeTool->CreatePanel(_frame->GetFrameWindow());
-            if (panel != nullptr) {
-                _auiManager->AddPane(panel, pane);
-            }
+            prv_DockPanel(_activeTool->CreatePanel(_frame->GetFrameWindow()));
         }
     }
 
@@ -303,10 +337,8 @@ bool ToolSingleton::prv_SetTool(int id, bool reopen) {
         _frame->HighlightTool(oldId, false);
         _frame->HighlightTool(id, true);
     }
-    if (_auiManager != nullptr) {
-        _auiManager->Update();
-    }
-    if (_frame != nullptr) {
+    prv_LayOut();
+    if (_frame != nullptr && !_layoutHeld) {
         _frame->RefreshViews();
     }
     return true;

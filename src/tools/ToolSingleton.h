@@ -10,6 +10,7 @@
 
 class FrameAccess;
 class Tool;
+class ToolPanel;
 class ToolWelcome;
 class wxAuiManager;
 
@@ -41,10 +42,14 @@ public:
     // Makes the tool id active (0 and 899: the default tool). False while a switch is
     // under way, when the old tool's panel refuses to close, or for an unknown id.
     bool SetTool(int id) override;
-    // Makes the open tool anew, with a new panel, and captions the panes again: every text
-    // of theirs is looked up once more (after a change of the interface language). False,
-    // with the tool as it was, when its panel refuses to close.
+    // Gives the open tool a new panel and captions the panes again: every text of theirs is
+    // looked up once more (after a change of the interface language). A tool holding work not
+    // yet accepted keeps it and gets only the new panel; any other is made anew. False, with
+    // the tool as it was, when its panel refuses to close.
     bool ReopenTool();
+    // While held, switching tools neither lays the panes out nor repaints the views: whoever
+    // holds it does both once when it lets go (the frame, while it changes language).
+    void HoldLayout(bool hold) { _layoutHeld = hold; }
     // Switches later, from the frame's event queue: for tools that close themselves.
     void PostSetTool(int id);
     int GetToolMode() const override { return _toolMode; }
@@ -100,6 +105,11 @@ private:
     std::unique_ptr<Tool> prv_CreateTool(int id, bool chosenAsDefault);
     // SetTool's body; reopen makes the open tool anew even when id names it.
     bool prv_SetTool(int id, bool reopen);
+    // Docks the open tool's panel as the pane "ToolPane" under the tool's caption.
+    void prv_DockPanel(ToolPanel* panel);
+    // A new panel for the open tool, the tool and its work kept.
+    bool prv_RemakePanel();
+    void prv_LayOut();
     void prv_EnsureWelcome();
     void prv_ShowWelcome();
     // The reselected tool's mode: form tools form mode, the path tools path mode.
@@ -119,6 +129,7 @@ private:
     // Whether the open tool stands in as the default tool of its view (the print tools).
     bool _chosenAsDefault = false;
     bool _busy = false;
+    bool _layoutHeld = false;
     std::vector<int> _pickedNames;
     std::map<int, ToolMaker> _makers;
 };

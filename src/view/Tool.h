@@ -65,6 +65,9 @@ public:
     // True while a form tool is still placing its new form: the selection does not
     // join a form before it is placed.
     virtual bool IsPlacingForm() const { return false; }
+    // True while the tool shows work the user has not accepted yet (a path drawn, not yet
+    // accepted): a new panel for it (a change of language) keeps the tool and that work.
+    virtual bool HoldsUnacceptedWork() const { return false; }
 
     ToolPanel* GetPanel() const { return _panel; }
     // Asks the panel to close (it may refuse); true when it is gone.

@@ -25,6 +25,7 @@
 #include "TestHome.h"
 #include "performers/Performer.h"
 #include "performers/PerformerListSingleton.h"
+#include "motion/Bezier.h"
 #include "printing/DrillPanel.h"
 #include "sets/DrillSet.h"
 #include "sets/Subset.h"
@@ -34,8 +35,12 @@
 #include "app/PanelMain.h"
 #include "timeline/PanelTimeline.h"
 #include "tools/ToolSingleton.h"
+#include "tools/forms/ToolFTLPanel.h"
+#include "tools/forms/ToolFollowLeader.h"
+#include "tools/forms/ToolRotatePath.h"
 #include "undo/UndoSingleton.h"
 #include "view/GL_Window.h"
+#include "widgets/myPropertiesButton.h"
 #include "widgets/myStaticText.h"
 #include "view/GUI.h"
 #include "view/CommandIds.h"
@@ -168,7 +173,7 @@ TEST_F(MainWindow, HasItsPanesMenusAndBars) {
     }
     EXPECT_EQ(buttons.count(cdz::kToolCascade), 0u);
     ASSERT_NE(frame->GetInfoPanel(), nullptr);
-    EXPECT_EQ(frame->GetInfoPanel()->GetReadoutText(DrillListener::Readout::LargestStep), "Largest Pace: ");
+    EXPECT_EQ(frame->GetInfoPanel()->GetReadoutText(DrillListener::Readout::LargestStep), "Largest Step: ");
 }
 
 // Commands are in the menus and bars, enabled where they apply.
@@ -1507,6 +1512,97 @@ TEST_F(MainWindow, TheTimeBoxHoldsItsReadoutsInEveryLanguage) {
                 << language << ": \"" << text << "\" is cut";
         }
     }
+}
+
+// The largest-step read-out keeps one caption: the label it starts with is the one its
+// measured values follow, in English and in the language chosen.
+TEST_F(MainWindow, TheLargestStepReadoutKeepsOneCaption) {
+    Languages languages(frame);
+    auto p = performers->AddNewPerformer(0.0f, 0.0f, PerformerModels::kMaleModelName);
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);
+    p->SetFieldPosition(VECTOR3(3.0f, 0.0f, 0.0f), 2, 0);
+    for (const char* language : {"English", "German"}) {
+        // The first picture, where nobody steps: the read-out shows its caption alone.
+        sets->SetCurrentSetAndCount(1, 0);
+        if (wxString(language) != "English") {
+            languages.Choose(language);
+        }
+        const wxString first = frame->GetInfoPanel()->GetReadoutText(DrillListener::Readout::LargestStep);
+        sets->SetCurrentSetAndCount(2, 0);
+        Command(cdz::kCmdSelectAll);
+        const wxString measured = frame->GetInfoPanel()->GetReadoutText(DrillListener::Readout::LargestStep);
+        EXPECT_NE(measured, first) << language;
+        EXPECT_TRUE(measured.StartsWith(first.Strip(wxString::both))) << language << ": \"" << first << "\", then \""
+                                                                       << measured << "\"";
+    }
+}
+
+// A language change keeps the work a path tool shows but the user has not accepted yet, with
+// no question: the leader's path with the points pressed so far and the performers following
+// it, the turn of Rotate Path; the tool's panel speaks the language chosen.
+TEST_F(MainWindow, ALanguageChangeKeepsAPathToolsWorkNotYetAccepted) {
+    Languages languages(frame);
+    std::vector<std::shared_ptr<Performer>> row;
+    for (int i = 0; i < 3; ++i) {
+        row.push_back(performers->AddNewPerformer(2.0f * i, 0.0f, PerformerModels::kMaleModelName));
+    }
+    Command(cdz::kCmdAddSet);
+    Command(cdz::kCmdAddSet);
+    sets->SetCurrentSetAndCount(2, 0);
+    Command(cdz::kCmdSelectAll);
+    GL_Window* canvas = frame->GetPanelMain()->GetGLWindow();
+    const auto positions = [&] {
+        std::vector<std::pair<float, float>> at;
+        for (const auto& performer : row) {
+            const VECTOR3 p = performer->GetPositionAt(2, 0);
+            at.emplace_back(p[0], p[1]);
+        }
+        return at;
+    };
+    const auto beforeTool = positions();
+
+    Command(cdz::kToolFollowLeader);
+    auto* leader = dynamic_cast<ToolFollowLeader*>(ToolSingleton::Instance()->GetActiveTool());
+    ASSERT_NE(leader, nullptr);
+    const wxString finishInEnglish = dynamic_cast<ToolFTLPanel*>(leader->GetPanel())->GetFinishButton()->GetLabel();
+    for (const VECTOR2& point : {VECTOR2(4.0f, 6.0f), VECTOR2(8.0f, 6.0f)}) {
+        const wxPoint at = cdz::test::FieldWindowPoint(canvas, point[0], point[1]);
+        cdz::test::SendCanvasMouse(canvas, wxEVT_LEFT_DOWN, at, true);
+        cdz::test::SendCanvasMouse(canvas, wxEVT_LEFT_UP, at, false);
+    }
+    ASSERT_EQ(leader->GetLeaderPath()->GetNodeCount(), 3);
+    const auto drawn = positions();
+    ASSERT_NE(drawn, beforeTool) << "the performers follow the path drawn";
+    languages.Choose("German");
+    ASSERT_EQ(ToolSingleton::Instance()->GetCurrentToolId(), cdz::kToolFollowLeader);
+    leader = dynamic_cast<ToolFollowLeader*>(ToolSingleton::Instance()->GetActiveTool());
+    ASSERT_NE(leader, nullptr);
+    ASSERT_NE(leader->GetLeaderPath(), nullptr);
+    EXPECT_EQ(leader->GetLeaderPath()->GetNodeCount(), 3);
+    EXPECT_TRUE(leader->IsPlacing());
+    EXPECT_EQ(positions(), drawn);
+    auto* panel = dynamic_cast<ToolFTLPanel*>(leader->GetPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(frame->GetAuiManager()->GetPane("ToolPane").window, panel);
+    EXPECT_NE(panel->GetFinishButton()->GetLabel(), finishInEnglish) << "the panel speaks German";
+    EXPECT_TRUE(panel->GetFinishButton()->IsEnabled());
+    ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
+    EXPECT_EQ(positions(), beforeTool) << "closed without accepting, the path goes";
+
+    Command(cdz::kToolRotatePath);
+    auto* rotate = dynamic_cast<ToolRotatePath*>(ToolSingleton::Instance()->GetActiveTool());
+    ASSERT_NE(rotate, nullptr);
+    rotate->SetAngle(90.0f);
+    const auto turned = positions();
+    ASSERT_NE(turned, beforeTool);
+    languages.Choose("English");
+    rotate = dynamic_cast<ToolRotatePath*>(ToolSingleton::Instance()->GetActiveTool());
+    ASSERT_NE(rotate, nullptr);
+    EXPECT_NEAR(rotate->GetRotateAngle(), 90.0, 1e-6);
+    EXPECT_EQ(positions(), turned);
+    EXPECT_EQ(frame->GetAuiManager()->GetPane("ToolPane").window, rotate->GetPanel());
+    ToolSingleton::Instance()->SetTool(cdz::kToolDefault);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ public:
     void ReverseStartPositions() override;
     bool IsPlacingForm() const override { return IsPlacing(); }
     void LeaveTool() override;
+    bool HoldsUnacceptedWork() const override { return _pendingUndo != nullptr; }
     bool HasFollowers() const { return _followers != nullptr; }
     Bezier* GetLeaderPath() const override { return _leaderPath.get(); }
     PerformerGroup* GetFollowers() const { return _followers; }

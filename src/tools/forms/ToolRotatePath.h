@@ -29,6 +29,7 @@ public:
     void Draw(unsigned int renderMode) override;
     void OnMouseMotion(const VECTOR3& point) override;
     bool IsEditingCanvas() const override { return true; }
+    bool HoldsUnacceptedWork() const override { return _pendingUndo != nullptr; }
 
     void SetPerformers(PerformerGroup* group);
     void ApplyRotation(float angle);
