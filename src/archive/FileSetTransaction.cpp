@@ -3,6 +3,7 @@
 #include "archive/ArchiveNumbers.h"
 #include "archive/RegularFile.h"
 #include "archive/SafeFileWriter.h"
+#include "archive/WriteRecord.h"
 #include "archive/WriteTarget.h"
 
 #include <wx/filename.h>
@@ -112,29 +113,6 @@ bool prv_SyncPath(const std::string& path, int flags) {
 std::string prv_FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
-// The folder at an absolute path, opened one part at a time from "/" without
-// following a link: what is then done in it happens where the path led when it
-// was checked, whatever is renamed meanwhile. -1 when a part is no folder or a link.
-int prv_OpenFolderWithoutLinks(const std::string& path) {
-    if (path.empty() || path[0] != '/') {
-        return -1;
-    }
-    int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (size_t start = 1; fd >= 0 && start < path.size();) {
-        const size_t slash = std::min(path.find('/', start), path.size());
-        const std::string part = path.substr(start, slash - start);
-        start = slash + 1;
-        if (part.empty() || part == ".") {
-            continue;
-        }
-        const int next =
-            part == ".." ? -1 : ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        ::close(fd);
-        fd = next;
-    }
-    return fd;
 }
 
 // Whether the name in the open folder is a plain file (no link) of this user's, as our writers make them.
@@ -660,7 +638,7 @@ bool FileSetTransaction::IsJournalName(const std::string& name) {
 }
 
 bool IsReservedFileName(const std::string& name) {
-    return FileSetTransaction::IsJournalName(name) || IsTemporaryName(name);
+    return FileSetTransaction::IsJournalName(name) || IsWriteRecordName(name) || IsTemporaryName(name);
 }
 
 namespace {
@@ -806,7 +784,7 @@ void FileSetTransaction::Recover(const std::string& journalPath, const std::vect
     // Each file is acted on within its folder opened without links, by names checked there as they stand.
     for (const JournalRecords::File& file : journal.files) {
         const std::string folderPath = prv_FolderOf(file.target);
-        const int folder = prv_OpenFolderWithoutLinks(folderPath);
+        const int folder = OpenFolderWithoutLinks(folderPath);
         if (folder < 0) {
             wxLogWarning("FileSetTransaction::Recover leaves '%s' alone: its folder is gone or no longer a folder",
                          prv_Wide(file.target));
@@ -839,7 +817,7 @@ void FileSetTransaction::Recover(const std::string& journalPath, const std::vect
     if (!journal.committed || journal.aborted) {
         for (auto made = journal.folders.rbegin(); made != journal.folders.rend(); ++made) {
             const std::string parentPath = prv_FolderOf(*made);
-            const int parent = prv_OpenFolderWithoutLinks(parentPath);
+            const int parent = OpenFolderWithoutLinks(parentPath);
             if (parent >= 0) {
                 ::unlinkat(parent, made->substr(parentPath.size()).c_str(), AT_REMOVEDIR);
                 ::close(parent);
@@ -907,11 +885,14 @@ void TidyUnfinishedWrites(const wxString& journalFolder, const std::vector<wxStr
     const std::string journals = prv_RealFolder(prv_Native(journalFolder));
     struct stat journalsInfo {};
     std::vector<std::string> ours;
-    if (const int folder = prv_OpenFolderWithoutLinks(journals); folder >= 0) {
+    std::vector<std::string> records;
+    if (const int folder = OpenFolderWithoutLinks(journals); folder >= 0) {
         ::fstat(folder, &journalsInfo);
         prv_Walk(folder, journals, 0, journalsInfo, [&](int, const std::string& path, const std::string& name) {
             if (FileSetTransaction::IsJournalName(name)) {
                 ours.push_back(path + name);
+            } else if (IsWriteRecordName(name)) {
+                records.push_back(path + name);
             }
         });
         ::close(folder);
@@ -919,8 +900,12 @@ void TidyUnfinishedWrites(const wxString& journalFolder, const std::vector<wxStr
     for (const std::string& journal : ours) {
         FileSetTransaction::Recover(journal, roots);
     }
+    // Single files written outside these folders, by a program killed meanwhile.
+    for (const std::string& record : records) {
+        RemoveRecordedTemporaries(record);
+    }
     for (const std::string& root : roots) {
-        const int folder = prv_OpenFolderWithoutLinks(root);
+        const int folder = OpenFolderWithoutLinks(root);
         if (folder < 0) {
             continue;
         }

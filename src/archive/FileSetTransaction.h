@@ -96,7 +96,8 @@ bool IsReservedFileName(const std::string& name);
 // is finished or rolled back (within folders), then every temporary file of
 // ours (".<name>.cdz-tmp-<pid>-XXXXXX", a plain file of ours) that no
 // running program holds is removed, in the folders and their subfolders down to
-// depth levels; any other hidden file is the user's. Each folder is opened from
+// depth levels, and beside the targets that the write records in journalFolder
+// name (RemoveRecordedTemporaries); any other hidden file is the user's. Each folder is opened from
 // the one above without following a link. A journal found among those folders
 // was not written there by this program: it is left alone.
 void TidyUnfinishedWrites(const wxString& journalFolder, const std::vector<wxString>& folders, int depth);

@@ -1,6 +1,7 @@
 #include "archive/SafeFileWriter.h"
 
 #include "archive/ArchiveNumbers.h"
+#include "archive/WriteRecord.h"
 #include "archive/WriteTarget.h"
 
 #include <wx/filename.h>
@@ -140,6 +141,8 @@ TemporaryFile::TemporaryFile(const wxString& target) : _target(target.fn_str()) 
     if (!ResolveWriteTarget(std::string(target.fn_str()), _target, _error)) {
         return;
     }
+    // Noted before the temporary file exists: a kill at any moment leaves nothing unnoted.
+    _record = std::make_unique<WriteRecord>(_target);
     std::string pattern;
     _fd = CreateTemporaryBeside(_target, pattern);
     if (_fd < 0) {

@@ -66,7 +66,7 @@ TEST(ContentCopyKill, AKilledFirstStartLeavesWholeContentAfterTheNextStart) {
     cdz::test::FolderState whole = shipped;
     whole.erase("Flags/Standard.flag");
     const auto nextStart = [&] {
-        cdz::test::TidyAsTheStartDoes(documents);
+        cdz::test::TidyAsTheStartDoes();
         CopyTheContent(program);
     };
     cdz::test::WriteFolder(documents, {}, planted);

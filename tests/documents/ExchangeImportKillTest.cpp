@@ -106,13 +106,13 @@ TEST(ExchangeImportKill, AKilledImportCarryingPlantedJournalsChangesNothingTheyN
     const auto import = [&] { return show.Import(); };
     cdz::test::WriteFolder(documents, show.before, planted);
     EXPECT_FALSE(import()) << "the uniform is refused, and the show with it";
-    cdz::test::TidyAsTheStartDoes(documents);
+    cdz::test::TidyAsTheStartDoes();
     EXPECT_EQ(cdz::test::ReadFolder(documents, nullptr, planted), show.before);
     Members plain = show.show;
     plain[5].second = Zip(show.uniform, 0);
     std::ofstream(show.archive, std::ios::binary | std::ios::trunc) << Zip(plain, 0);
     ASSERT_TRUE(import());
-    cdz::test::TidyAsTheStartDoes(documents);
+    cdz::test::TidyAsTheStartDoes();
     const cdz::test::FolderState after = cdz::test::ReadFolder(documents, nullptr, planted);
     EXPECT_EQ(after.at("Uniforms/Male/Blue/Leg.png"), show.uniform[2].second);
     EXPECT_EQ(after.at("Drills/show.drl"), show.show[6].second);
