@@ -3,6 +3,7 @@
 #include "archive/SafeFileWriter.h"
 #include "archive/WriteTarget.h"
 
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/string.h>
 
@@ -128,7 +129,9 @@ WriteRecord::WriteRecord(const std::string& target) {
         recordFolder = places.recordFolder;
     }
     // Private to the user, as the journals beside it: nobody else may plant or read a record.
-    ::mkdir(recordFolder.c_str(), 0700);
+    if (!wxFileName::DirExists(prv_Wide(recordFolder))) {
+        wxFileName::Mkdir(prv_Wide(recordFolder), 0700, wxPATH_MKDIR_FULL);
+    }
     std::string pattern = recordFolder + kRecordStart + std::to_string(static_cast<long>(::getpid())) + ".XXXXXX" +
                           kRecordEnd;
     const int fd = ::mkstemps(pattern.data(), static_cast<int>(std::strlen(kRecordEnd)));

@@ -20,8 +20,9 @@ std::string prv_Native(const wxString& path) { return std::string(path.fn_str())
 }  // namespace
 
 void NoteWritesOutsideProgramFolders() {
-    // The documents folder named, not made: one made later is found then.
-    cdz::files::SetWriteRecordPlaces(prv_Native(GetJournalsDir(true)),
+    // The folders named, not made: a record makes the journal folder when it needs it
+    // (as GetJournalsDir makes it), and a folder made later is found then.
+    cdz::files::SetWriteRecordPlaces(prv_Native(GetUserDataDir(true) + "Journals"),
                                      {prv_Native(GetDocumentsDir(true) + "Cadenzia"), prv_Native(GetUserDataDir(false)),
                                       prv_Native(GetUserCacheDir(false))},
                                      kTidyDepth);
