@@ -9,13 +9,12 @@
 #include "app/DrillFrame.h"
 #include "app/WebServices.h"
 #include "app/WindowPaintHold.h"
-#include "archive/FileSetTransaction.h"
-#include "archive/ScratchFolder.h"
 #include "foundation/PromptService.h"
 #include "foundation/AdministrationSettings.h"
 #include "foundation/HeldKeys.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Misc.h"
+#include "foundation/ProgramFolderTidy.h"
 #include "foundation/wxStringBoostSerialization.h"
 #include "foundation/wxTranslationHelper.h"
 #include "view/Camera.h"
@@ -65,8 +64,6 @@
 
 namespace {
 
-// Deep enough for a uniform's asset folder (Uniforms/<model>/<uniform>/) below the documents folder.
-constexpr int kTidyDepth = 4;
 std::atomic<bool> gTerminationRequested{false};
 
 void OnTerminationSignal(int) { gTerminationRequested = true; }
@@ -227,16 +224,7 @@ bool Cadenzia::IsChineseLocale() {
     return _chineseLocale == 1;
 }
 
-void Cadenzia::TidyProgramFolders() {
-    // The configuration folder is shared with other programs: only the language save's own temporaries go.
-    wxTranslationHelper::RemoveAbandonedSaves();
-    cdz::files::TidyUnfinishedWrites(
-        cdz::misc::GetJournalsDir(true),
-        {cdz::misc::GetCdzDocumentsDir(true), cdz::misc::GetUserDataDir(true), cdz::misc::GetUserCacheDir(true)},
-        kTidyDepth);
-    // The scratch folders of exports that a killed program left.
-    cdz::files::RemoveAbandonedScratchFolders(cdz::misc::GetUserDataDir(true));
-}
+void Cadenzia::TidyProgramFolders() { cdz::misc::TidyProgramFolders(); }
 
 void Cadenzia::MoveContentDirectories() {
     prv_StartContentCopy();
@@ -302,6 +290,8 @@ bool Cadenzia::OnInit() {
     if (!wxApp::OnInit()) {
         return false;
     }
+    // Before the first worker writes: a write outside the program's folders is noted for the next start.
+    cdz::misc::NoteWritesOutsideProgramFolders();
     // The pictures of the first frame are read on worker threads while the frame is
     // built and the GL context made; the renderer takes them when it makes its
     // textures. (Not before the toolkit's start: the workers' quieted logging must

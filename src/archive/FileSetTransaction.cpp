@@ -4,6 +4,7 @@
 #include "archive/NewFilesRecord.h"
 #include "archive/RegularFile.h"
 #include "archive/SafeFileWriter.h"
+#include "archive/WriteRecord.h"
 #include "archive/WriteTarget.h"
 
 #include <wx/filename.h>
@@ -257,26 +258,6 @@ bool prv_RestoreAt(int folder, const std::string& target, const std::string& kep
     return prv_IsStagedFor(folder, kept, target) && ::renameat(folder, kept.c_str(), folder, target.c_str()) == 0;
 }
 }  // namespace
-
-int OpenFolderWithoutLinks(const std::string& path) {
-    if (path.empty() || path[0] != '/') {
-        return -1;
-    }
-    int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (size_t start = 1; fd >= 0 && start < path.size();) {
-        const size_t slash = std::min(path.find('/', start), path.size());
-        const std::string part = path.substr(start, slash - start);
-        start = slash + 1;
-        if (part.empty() || part == ".") {
-            continue;
-        }
-        const int next =
-            part == ".." ? -1 : ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        ::close(fd);
-        fd = next;
-    }
-    return fd;
-}
 
 FileSetTransaction::FileSetTransaction(const wxString& folder, const wxString& journalFolder)
     : _journalFolder(prv_Native(wxFileName::DirName(journalFolder).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR))) {
@@ -658,7 +639,8 @@ bool FileSetTransaction::IsJournalName(const std::string& name) {
 }
 
 bool IsReservedFileName(const std::string& name) {
-    return FileSetTransaction::IsJournalName(name) || NewFilesRecord::IsRecordName(name) || IsTemporaryName(name);
+    return FileSetTransaction::IsJournalName(name) || NewFilesRecord::IsRecordName(name) || IsWriteRecordName(name) ||
+           IsTemporaryName(name);
 }
 
 namespace {
@@ -905,6 +887,7 @@ void TidyUnfinishedWrites(const wxString& journalFolder, const std::vector<wxStr
     const std::string journals = prv_RealFolder(prv_Native(journalFolder));
     struct stat journalsInfo {};
     std::vector<std::string> ours;
+    std::vector<std::string> newFiles;
     std::vector<std::string> records;
     if (const int folder = OpenFolderWithoutLinks(journals); folder >= 0) {
         ::fstat(folder, &journalsInfo);
@@ -912,6 +895,8 @@ void TidyUnfinishedWrites(const wxString& journalFolder, const std::vector<wxStr
             if (FileSetTransaction::IsJournalName(name)) {
                 ours.push_back(path + name);
             } else if (NewFilesRecord::IsRecordName(name)) {
+                newFiles.push_back(path + name);
+            } else if (IsWriteRecordName(name)) {
                 records.push_back(path + name);
             }
         });
@@ -920,8 +905,12 @@ void TidyUnfinishedWrites(const wxString& journalFolder, const std::vector<wxStr
     for (const std::string& journal : ours) {
         FileSetTransaction::Recover(journal, roots);
     }
-    for (const std::string& record : records) {
+    for (const std::string& record : newFiles) {
         NewFilesRecord::Recover(record, roots);
+    }
+    // Single files written outside these folders, by a program killed meanwhile.
+    for (const std::string& record : records) {
+        RemoveRecordedTemporaries(record);
     }
     for (const std::string& root : roots) {
         const int folder = OpenFolderWithoutLinks(root);
@@ -931,7 +920,8 @@ void TidyUnfinishedWrites(const wxString& journalFolder, const std::vector<wxStr
         prv_Walk(folder, root, depth, journalsInfo, [](int at, const std::string& path, const std::string& name) {
             // Named like a journal, among the user's files: an older version's or one brought in from
             // outside. What it names is not ours to change, nor is the file ours to remove.
-            if (FileSetTransaction::IsJournalName(name) || NewFilesRecord::IsRecordName(name)) {
+            if (FileSetTransaction::IsJournalName(name) || NewFilesRecord::IsRecordName(name) ||
+                IsWriteRecordName(name)) {
                 wxLogStatus("cdz::files::TidyUnfinishedWrites leaves '%s' alone: no journal of this program lies there",
                             prv_Wide(path + name));
             } else if (RemoveIfAbandoned(at, name)) {

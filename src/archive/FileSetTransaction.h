@@ -87,11 +87,6 @@ private:
     bool _committed = false;
 };
 
-// The folder at an absolute path, opened one part at a time from "/" without
-// following a link: what is then done in it happens where the path led when it
-// was checked, whatever is renamed meanwhile. -1 when a part is no folder or a link.
-int OpenFolderWithoutLinks(const std::string& path);
-
 // Whether a file name is one our writers give their journals and temporary
 // files: nothing brought in from outside may carry such a name.
 bool IsReservedFileName(const std::string& name);
@@ -102,7 +97,8 @@ bool IsReservedFileName(const std::string& name);
 // there names are removed (within folders) when its batch died unfinished, then every temporary file of
 // ours (".<name>.cdz-tmp-<pid>-XXXXXX", a plain file of ours) that no
 // running program holds is removed, in the folders and their subfolders down to
-// depth levels; any other hidden file is the user's. Each folder is opened from
+// depth levels, and beside the targets that the write records in journalFolder
+// name (RemoveRecordedTemporaries); any other hidden file is the user's. Each folder is opened from
 // the one above without following a link. A journal found among those folders
 // was not written there by this program: it is left alone.
 void TidyUnfinishedWrites(const wxString& journalFolder, const std::vector<wxString>& folders, int depth);

@@ -2,6 +2,7 @@
 
 #include "archive/FileSetTransaction.h"
 #include "archive/SafeFileWriter.h"
+#include "archive/WriteTarget.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>

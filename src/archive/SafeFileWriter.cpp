@@ -1,6 +1,7 @@
 #include "archive/SafeFileWriter.h"
 
 #include "archive/ArchiveNumbers.h"
+#include "archive/WriteRecord.h"
 #include "archive/WriteTarget.h"
 
 #include <wx/filename.h>
@@ -179,6 +180,8 @@ TemporaryFile::TemporaryFile(const std::string& target) : _target(target) {
     if (!ResolveWriteTarget(target, _target, _error)) {
         return;
     }
+    // Noted before the temporary file exists: a kill at any moment leaves nothing unnoted.
+    _record = std::make_unique<WriteRecord>(_target);
     std::string pattern;
     _fd = CreateTemporaryBeside(_target, pattern);
     if (_fd < 0) {

@@ -10,6 +10,8 @@
 
 namespace cdz::files {
 
+class WriteRecord;
+
 // Writes a file so that the old one survives any failure: the content goes to a
 // temporary file in the same folder, which replaces the target only once it was
 // written and flushed whole. On failure the temporary file is removed, the
@@ -25,6 +27,8 @@ bool WriteStreamTo(const std::string& path, const std::function<void(std::ostrea
 // is a link), ".<name>.cdz-tmp-<process id>-XXXXXX", locked while
 // this object holds it: a later writer can tell one that was abandoned (no lock,
 // no such process) from one still being written. Removed unless committed.
+// Beside a target outside the folders the start tidies, a record of the write
+// (WriteRecord) lets the next start find what a killed write left.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const wxString& target);
@@ -49,6 +53,7 @@ public:
     bool PlaceNew(wxString& error);
 
 private:
+    std::unique_ptr<WriteRecord> _record;
     std::string _target;
     std::string _path;
     std::string _error;

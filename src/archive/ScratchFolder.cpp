@@ -33,8 +33,10 @@ std::string prv_ScratchPid(const std::string& name) {
     return IsTemporaryOf(name, kScratchName, pid) ? pid : std::string();
 }
 
-// Removes the plain files of this user's in the open folder; false when anything
-// else is there (nothing an export makes), which then stays.
+// Removes the files of the open folder when every one is a plain file of this
+// user's (all an export makes); false, removing nothing, when anything else is
+// there: a folder holding a link, a pipe, a folder or another's file is not
+// an export's, and none of its files goes.
 bool prv_RemoveFiles(int folder) {
     DIR* dir = ::fdopendir(::dup(folder));
     if (dir == nullptr) {
@@ -56,8 +58,8 @@ bool prv_RemoveFiles(int folder) {
         }
     }
     ::closedir(dir);
-    for (const std::string& name : files) {
-        plain = ::unlinkat(folder, name.c_str(), 0) == 0 && plain;
+    for (size_t i = 0; plain && i < files.size(); ++i) {
+        plain = ::unlinkat(folder, files[i].c_str(), 0) == 0;
     }
     return plain;
 }

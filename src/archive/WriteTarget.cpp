@@ -1,8 +1,10 @@
 #include "archive/WriteTarget.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,26 @@ std::string prv_FolderOf(const std::string& path) {
 }
 
 }  // namespace
+
+int OpenFolderWithoutLinks(const std::string& path) {
+    if (path.empty() || path[0] != '/') {
+        return -1;
+    }
+    int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (size_t start = 1; fd >= 0 && start < path.size();) {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        const std::string part = path.substr(start, slash - start);
+        start = slash + 1;
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        const int next =
+            part == ".." ? -1 : ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    return fd;
+}
 
 bool ResolveWriteTarget(const std::string& path, std::string& target, std::string& error) {
     target = path;

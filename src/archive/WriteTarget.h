@@ -14,4 +14,9 @@ namespace cdz::files {
 bool ResolveWriteTarget(const std::string& path, std::string& target, std::string& error);
 bool ResolveWriteTarget(const wxString& path, wxString& target, wxString& error);
 
+// The folder at an absolute path, opened one part at a time from "/" without
+// following a link: what is then done in it happens where the path led when it
+// was checked, whatever is renamed meanwhile. -1 when a part is no folder or a link.
+int OpenFolderWithoutLinks(const std::string& path);
+
 }  // namespace cdz::files

@@ -172,13 +172,14 @@ void Timeline::prv_OnPaint(wxPaintEvent& /*event*/) {
     prv_DrawRows(dc, size);
     // The ruler's font, made once: asking the toolkit for it costs more than the paint.
     if (!_rulerFont.IsOk()) {
-        _rulerFont = cdz::view::AtPixelHeight(wxFont(wxFontInfo().Family(wxFONTFAMILY_SWISS).Bold()), 10);
+        _rulerFont = cdz::view::AtPixelHeight(wxFont(wxFontInfo().Family(wxFONTFAMILY_SWISS).Bold()), kRulerPixels);
     }
     dc.SetFont(_rulerFont);
     dc.SetTextForeground(*wxBLACK);
     const double zoom = _panel->GetZoom();
     prv_DrawRuler(dc, size, zoom);
     prv_DrawMusicBar(dc);
+    _focusCellTexts.clear();
     const bool unlocked = _panel->IsTimelineUnlocked();
     prv_DrawFlags(dc, size, zoom, unlocked);
     prv_DrawCountTicks(dc, size, zoom);
@@ -454,10 +455,22 @@ void Timeline::prv_DrawFocusCells(wxDC& dc, Subset* subset) {
         }
         const int y = row == 0 ? 38 : 56;
         {
-            wxDCClipper clip(dc, wxRect(x0, y, x1 - x0, 14));
+            const wxRect cell(x0, y, x1 - x0, 14);
+            wxDCClipper clip(dc, cell);
             dc.SetTextForeground(*wxBLACK);
             const wxString& name = focus.GetFocusName(row);
-            dc.DrawText(name == "None" ? _("None") : cdz::misc::ReadableGroupName(name), x0, y);
+            const wxString text = name == "None" ? wxString(_("None")) : cdz::misc::ReadableGroupName(name);
+            const auto fits = [&] { return dc.GetTextExtent(text).x <= cell.width; };
+            const bool narrow = !fits();
+            if (narrow) {
+                cdz::view::ShrinkFontUntil(dc, _rulerFont, kRulerPixels, kSmallestFocusPixels, fits);
+            }
+            const int height = dc.GetTextExtent(text).y;
+            dc.DrawText(text, x0, y + std::max(0, (cell.height - height) / 2));
+            _focusCellTexts.push_back({cell, text, dc.GetFont(), narrow});
+            if (narrow) {
+                dc.SetFont(_rulerFont);
+            }
         }
         // The chooser's knob at the cell's end.
         const wxBitmap& knob = InterfaceBitmaps::Instance()->flowSelectorBitmaps[0];
@@ -470,6 +483,20 @@ void Timeline::prv_DrawFocusCells(wxDC& dc, Subset* subset) {
             const wxPoint handle[] = {{x1 + 1, y + 4}, {x1 + 9, y + 4}, {x1 + 5, y + 9}};
             dc.DrawPolygon(3, handle);
         }
+    }
+}
+
+void Timeline::prv_ShowFocusCellTip(const wxPoint& point) {
+    for (const FocusCellText& cell : _focusCellTexts) {
+        if (cell.narrow && cell.cell.Contains(point)) {
+            if (GetToolTipText() != cell.text) {
+                SetToolTip(cell.text);
+            }
+            return;
+        }
+    }
+    if (GetToolTip() != nullptr) {
+        UnsetToolTip();
     }
 }
 
@@ -976,6 +1003,9 @@ void Timeline::prv_OnMotion(wxMouseEvent& event) {
         Refresh(false);
         Update();
         return;
+    }
+    if (!event.LeftIsDown()) {
+        prv_ShowFocusCellTip(event.GetPosition());
     }
     if (!event.LeftIsDown() || PerformerListSingleton::GetInstance()->IsPlaying()) {
         return;

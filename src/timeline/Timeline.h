@@ -63,6 +63,17 @@ public:
     void ClearRubberBandSelection();
     const std::vector<wxRect>& GetRulerLabelRects() const { return _rulerLabelRects; }
 
+    // A focus cell as the last paint drew it: its name whole, in a smaller font where
+    // the cell is narrow; too narrow even for the smallest, the name is cut there and
+    // the cell's tip shows it whole (so it does wherever the font had to shrink).
+    struct FocusCellText {
+        wxRect cell;
+        wxString text;
+        wxFont font;
+        bool narrow = false;
+    };
+    const std::vector<FocusCellText>& GetFocusCellTexts() const { return _focusCellTexts; }
+
 private:
     // The paint, layer by layer.
     void prv_OnPaint(wxPaintEvent& event);
@@ -86,6 +97,8 @@ private:
     void prv_OnDoubleClick(wxMouseEvent& event);
     void prv_DrawEvents(wxDC& dc);
     void prv_DrawFocusCells(wxDC& dc, Subset* subset);
+    // The tip of the focus cell under the pointer, where its name did not fit.
+    void prv_ShowFocusCellTip(const wxPoint& point);
     // The music's file name and length on its bar, between the ruler's labels.
     void prv_DrawMusicLabel(wxDC& dc, const wxRect& bar, long length);
     // Grabs a set or subset flag under the press; false when none is there.
@@ -124,6 +137,11 @@ private:
     wxFont _rulerFont;
     // Where the ruler's time labels were drawn by the last paint; the music's label keeps off them.
     std::vector<wxRect> _rulerLabelRects;
+    std::vector<FocusCellText> _focusCellTexts;
+    // The ruler's font, which the flags' and focus cells' texts share, and the smallest
+    // a focus cell shrinks its name to.
+    static constexpr int kRulerPixels = 10;
+    static constexpr int kSmallestFocusPixels = 7;
     static constexpr int kMusicLabelClearance = 3;
     // Between the ruler's top and the set flags (which begin at 14).
     static constexpr int kMusicLabelTop = 2;

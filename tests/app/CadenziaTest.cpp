@@ -9,8 +9,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -217,4 +219,46 @@ TEST_F(CadenziaObject, TheStartRemovesTheScratchFoldersOfKilledExportsOnly) {
         EXPECT_FALSE(fs::is_empty(path)) << path;
     }
     EXPECT_EQ(cdz::test::ReadAll((data / (marker + dead + "-Nested") / "Keep" / "mine.txt").string()), "Keep/mine.txt");
+}
+
+// A folder named like a killed export's scratch folder but holding something an
+// export never makes is the user's: the start leaves it whole, its plain files too.
+TEST_F(CadenziaObject, TheStartLeavesALookAlikeScratchFolderWholeWithItsFiles) {
+    namespace fs = std::filesystem;
+    cdz::test::FreshHome();
+    const fs::path data(cdz::misc::GetUserDataDir(false).ToStdString());
+    const std::string dead = cdz::test::DeadPid();
+    struct Odd {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Odd> odds = {
+        {"a folder", [](const fs::path& at) { fs::create_directories(at / "SubDir"); }},
+        {"a link", [](const fs::path& at) { fs::create_symlink("/etc/hostname", at / "link"); }},
+        {"a pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo((at / "pipe").c_str(), 0600), 0); }},
+        {"another's file",
+         [](const fs::path& at) {
+             cdz::test::WriteAll((at / "theirs.txt").string(), "theirs");
+             if (::geteuid() == 0) {
+                 ASSERT_EQ(::chown((at / "theirs.txt").c_str(), 65534, 65534), 0);
+             }
+         }},
+    };
+    std::vector<fs::path> folders;
+    for (size_t i = 0; i < odds.size(); ++i) {
+        if (std::string(odds[i].what) == "another's file" && ::geteuid() != 0) {
+            continue;
+        }
+        const fs::path folder = data / (".scratch.cdz-tmp-" + dead + "-Odd" + std::to_string(i) + "xx");
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        cdz::test::WriteAll((folder / "notes.txt").string(), "my notes");
+        odds[i].make(folder);
+        folders.push_back(folder);
+    }
+    Cadenzia::TidyProgramFolders();
+    for (const fs::path& folder : folders) {
+        EXPECT_EQ(cdz::test::ReadAll((folder / "notes.txt").string()), "my notes") << folder;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2) << folder;
+    }
 }

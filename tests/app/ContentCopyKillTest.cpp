@@ -72,7 +72,7 @@ TEST(ContentCopyKill, AKilledFirstStartLeavesWholeContentAfterTheNextStart) {
         whole.erase(kept);
     }
     const auto nextStart = [&] {
-        cdz::test::TidyAsTheStartDoes(documents);
+        cdz::test::TidyAsTheStartDoes();
         CopyTheContent(program);
     };
     cdz::test::WriteFolder(documents, {}, planted);

@@ -288,7 +288,9 @@ TEST_F(LinkedTargets, AFileSetRefusesALinkLeadingOutOfItsFolder) {
 // A set of files, one of them linked in from another folder, killed as it is written:
 // the linked file and the other are both old or both new, the link stays a link.
 TEST(LinkedFileSetKill, AKilledSetLeavesTheLinkedFileAndItsFellowBothOldOrBothNew) {
-    const std::string root = cdz::test::FreshHome() + "/set";
+    cdz::test::FreshHome();
+    // File sets are written within the documents, which the start tidies.
+    const std::string root = std::string(cdz::misc::GetCdzDocumentsDir(true).fn_str()) + "set";
     const std::string link = cdz::test::LinkTo("../synced/show.drl");
     const cdz::test::FolderState before{
         {"docs/show.drl", link}, {"synced/show.drl", "old show"}, {"docs/assets.txt", "old assets"}};

@@ -79,7 +79,7 @@ TEST(ExchangeExportKill, AKilledExportLeavesLastWeeksArchiveOrTheWholeNewOneAndN
     ASSERT_TRUE(cdz::test::TimeWrite(write, took));
     ASSERT_EQ(cdz::test::Unzip(cdz::test::ReadFolder(root, nullptr, planted).at("show.Cadenzia")), expected);
     std::mt19937 random(54321);
-    const long tidyLived = cdz::test::TimeTheTidy(root);
+    const long tidyLived = cdz::test::TimeTheTidy();
     cdz::test::KillAtRandomMoments(
         "exchange export", cdz::test::KillCount(30), took, [&] { cdz::test::WriteFolder(root, before, planted); },
         write,
@@ -91,7 +91,7 @@ TEST(ExchangeExportKill, AKilledExportLeavesLastWeeksArchiveOrTheWholeNewOneAndN
             if (outcome.left) {
                 outcome.tidy = cdz::test::KillTheTidy(root, tidyLived, random, planted);
             }
-            cdz::test::TidyAsTheStartDoes(root);
+            cdz::test::TidyAsTheStartDoes();
             const cdz::test::FolderState now = cdz::test::ReadFolder(root, &hidden, planted);
             ASSERT_EQ(now.size(), 1u) << "kill " << kill;
             const std::string& bytes = now.at("show.Cadenzia");

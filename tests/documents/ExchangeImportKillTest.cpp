@@ -3,6 +3,7 @@
 // start that follows, the documents folder holds every old file or every
 // imported one (the nested uniform's too), and no temporary file or journal.
 #include "documents/ExchangeArchive.h"
+#include "foundation/Misc.h"
 #include "support/KillHarness.h"
 #include "support/TestHome.h"
 #include "support/ZipBytes.h"
@@ -41,7 +42,9 @@ struct KilledImport {
     Members show;
     cdz::test::FolderState before = {{"Drills/other.drl", "kept"}};
 
-    explicit KilledImport(const Members& uniformExtra = {}) : home(cdz::test::FreshHome()), documents(home + "/kill/") {
+    explicit KilledImport(const Members& uniformExtra = {}) : home(cdz::test::FreshHome()),
+          // The program's own documents, which its start tidies.
+          documents(cdz::misc::GetCdzDocumentsDir(true).fn_str()) {
         uniform = {{"Uniforms/Male/Blue.uni", "Directory = Blue/\n\nName = Blue\n\n4001\t=\tLeg_material.xrf\n"},
                    {"Uniforms/Male/Blue/Leg_material.xrf", "<MATERIAL NUMMAPS=\"0\">\n</MATERIAL>\n"},
                    {"Uniforms/Male/Blue/Leg.png", Noise(300000, 1)}};
@@ -106,18 +109,18 @@ TEST(ExchangeImportKill, AKilledImportCarryingPlantedJournalsChangesNothingTheyN
     const auto import = [&] { return show.Import(); };
     cdz::test::WriteFolder(documents, show.before, planted);
     EXPECT_FALSE(import()) << "the uniform is refused, and the show with it";
-    cdz::test::TidyAsTheStartDoes(documents);
+    cdz::test::TidyAsTheStartDoes();
     EXPECT_EQ(cdz::test::ReadFolder(documents, nullptr, planted), show.before);
     Members plain = show.show;
     plain[5].second = Zip(show.uniform, 0);
     std::ofstream(show.archive, std::ios::binary | std::ios::trunc) << Zip(plain, 0);
     ASSERT_TRUE(import());
-    cdz::test::TidyAsTheStartDoes(documents);
+    cdz::test::TidyAsTheStartDoes();
     const cdz::test::FolderState after = cdz::test::ReadFolder(documents, nullptr, planted);
     EXPECT_EQ(after.at("Uniforms/Male/Blue/Leg.png"), show.uniform[2].second);
     EXPECT_EQ(after.at("Drills/show.drl"), show.show[6].second);
     cdz::test::RunKills("exchange import with planted journals", documents, show.before, after, import, 30, planted);
-    EXPECT_EQ(cdz::test::ReadFolder(home + "/kill", nullptr, planted).count("x"), 0u);
+    EXPECT_EQ(cdz::test::ReadFolder(documents, nullptr, planted).count("x"), 0u);
     std::ifstream victimIn(victim);
     std::ifstream payloadIn(payload);
     std::string victimText;

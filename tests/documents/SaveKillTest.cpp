@@ -5,6 +5,7 @@
 #include "DrillBuilder.h"
 #include "FileText.h"
 #include "documents/DrillDocument.h"
+#include "foundation/Misc.h"
 #include "archive/SafeFileWriter.h"
 #include "performers/PerformerListSingleton.h"
 #include "sets/DrillSetListSingleton.h"
@@ -27,6 +28,15 @@ int Temporaries(const std::string& folder, const cdz::test::FolderState& users) 
     for (const auto& item : std::filesystem::directory_iterator(folder)) {
         const std::string name = item.path().filename().string();
         found += name.rfind(".drill.drl.", 0) == 0 && users.count(name) == 0 ? 1 : 0;
+    }
+    return found;
+}
+
+// What the program's journal folder holds: the records of writes under way among them.
+int JournalFiles() {
+    int found = 0;
+    for (const auto& item : std::filesystem::directory_iterator(std::string(cdz::misc::GetJournalsDir(true).fn_str()))) {
+        found += item.is_regular_file() ? 1 : 0;
     }
     return found;
 }
@@ -71,9 +81,11 @@ TEST(SaveKill, AKilledSaveLeavesTheOldFileOrTheNewOneAndNoTemporary) {
             ASSERT_TRUE(now == before || now == after) << "kill " << kill << ": " << now.size() << " bytes";
             outcome.old = now == before;
             outcome.left = Temporaries(home, users) > 0;
-            // The next start (or save) of the drill removes what the dead save left.
+            // The next start (or save) of the drill removes what the dead save left, though the drill
+            // lies outside the folders the start tidies.
             if (kill % 2 == 0) {
-                cdz::files::RemoveStaleTemporaryFiles(drill);
+                cdz::test::TidyAsTheStartDoes();
+                ASSERT_EQ(JournalFiles(), 0) << "kill " << kill << ": the record of the save stayed";
             } else {
                 ASSERT_TRUE(document.WriteFile(drill, error)) << error;
                 EXPECT_EQ(ReadAll(drill), after);

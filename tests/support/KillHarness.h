@@ -6,9 +6,9 @@
 // the state before the write or the state after it, never a mix, and no
 // temporary file or journal. CDZ_SAVE_KILLS sets the number of kills (the suite
 // runs a few dozen; scripts/run-save-kills.sh hundreds).
-#include "archive/FileSetTransaction.h"
 #include "archive/ScratchFolder.h"
 #include "foundation/Misc.h"
+#include "foundation/ProgramFolderTidy.h"
 #include "support/DeadProcess.h"
 
 #include <gtest/gtest.h>
@@ -211,18 +211,16 @@ inline bool TimeWrite(const std::function<bool()>& write, long& took) {
     return written;
 }
 
-// What the start of the program does for a folder the writers write in.
-inline void TidyAsTheStartDoes(const std::string& root) {
-    cdz::files::TidyUnfinishedWrites(cdz::misc::GetJournalsDir(true), {wxString(root.c_str(), wxConvFile)}, 4);
-    cdz::files::RemoveAbandonedScratchFolders(cdz::misc::GetUserDataDir(true));
-}
+// What the start of the program does, and nothing more: a folder it does not
+// tidy is cleared only by what the writers noted for it.
+inline void TidyAsTheStartDoes() { cdz::misc::TidyProgramFolders(); }
 
-// How long a child that runs the start's tidy-up over root lives, in microseconds.
-inline long TimeTheTidy(const std::string& root) {
+// How long a child that runs the start's tidy-up lives, in microseconds.
+inline long TimeTheTidy() {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        TidyAsTheStartDoes(root);
+        TidyAsTheStartDoes();
         _exit(0);
     }
     waitpid(child, nullptr, 0);
@@ -237,7 +235,7 @@ inline int KillTheTidy(const std::string& root, long lived, std::mt19937& random
     const FolderState killed = ReadFolder(root, &hidden, planted);
     const pid_t child = fork();
     if (child == 0) {
-        TidyAsTheStartDoes(root);
+        TidyAsTheStartDoes();
         _exit(0);
     }
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, 2 * lived)(random)));
@@ -249,7 +247,7 @@ inline int KillTheTidy(const std::string& root, long lived, std::mt19937& random
 }
 
 // Writes before into root, runs write (which must turn it into after) in a
-// child, kills it; the next start tidies root. Reports and checks the counts.
+// child, kills it; the next start runs as it does. Reports and checks the counts.
 // Planted files (relative path to content), and hidden files of the user's
 // beside those of before, lie in root before each write; the write and the next
 // start must leave them as they are.
@@ -265,7 +263,7 @@ inline void RunKills(const std::string& label, const std::string& root, const Fo
     ASSERT_TRUE(TimeWrite(write, took));
     ASSERT_EQ(ReadFolder(root, nullptr, planted), after) << "a whole write gives the state after";
     std::mt19937 random(54321);
-    const long tidyLived = TimeTheTidy(root);
+    const long tidyLived = TimeTheTidy();
     KillAtRandomMoments(
         label, kills, took, [&] { WriteFolder(root, before, planted); }, write,
         [&](int kill, KillOutcome& outcome) {
@@ -276,7 +274,7 @@ inline void RunKills(const std::string& label, const std::string& root, const Fo
             if (outcome.left) {
                 outcome.tidy = KillTheTidy(root, tidyLived, random, planted);
             }
-            TidyAsTheStartDoes(root);
+            TidyAsTheStartDoes();
             const FolderState now = ReadFolder(root, &hidden, planted);
             ASSERT_TRUE(now == before || now == after) << label << " kill " << kill << " left a mix:\n"
                                                        << Describe(now, before, after);

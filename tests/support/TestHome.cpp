@@ -1,6 +1,7 @@
 #include "TestHome.h"
 
 #include "foundation/Misc.h"
+#include "foundation/ProgramFolderTidy.h"
 #include "foundation/Utf8Locale.h"
 
 #include <wx/log.h>
@@ -52,6 +53,8 @@ std::string FreshHome() {
     CreatedHomes().push_back(home.string());
     // The program remembers its Documents folder once made; a new home needs a new one.
     cdz::misc::ForgetCdzDocumentsDir();
+    // As the program's start does: writes outside the home's program folders are noted.
+    cdz::misc::NoteWritesOutsideProgramFolders();
     return home.string();
 }
 

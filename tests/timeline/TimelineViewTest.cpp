@@ -33,6 +33,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
+#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
 
@@ -773,6 +774,71 @@ protected:
     cdz::test::ScriptedPrompts* prompts = nullptr;
     std::unique_ptr<cdz::test::ChosenLanguage> language;
 };
+
+// A focus cell of a short subset shows its whole word in every language: in the
+// ruler's font where it fits, else in a smaller one, and where even the smallest
+// is too wide the cell's tip holds the word ("None" read "No", "Ke", "Ni").
+struct FocusCellCase {
+    const char* language;
+    const char* none;
+};
+
+class NarrowFocusCells : public TimelineView, public ::testing::WithParamInterface<FocusCellCase> {
+protected:
+    void SetUp() override {
+        prompts = &cdz::test::ScriptedPrompts::Install();
+        language = std::make_unique<cdz::test::ChosenLanguage>(*prompts, GetParam().language);
+        TimelineView::SetUp();
+    }
+    void TearDown() override {
+        TimelineView::TearDown();
+        language.reset();
+        cdz::test::ScriptedPrompts::Uninstall();
+    }
+
+    cdz::test::ScriptedPrompts* prompts = nullptr;
+    std::unique_ptr<cdz::test::ChosenLanguage> language;
+};
+
+TEST_P(NarrowFocusCells, ShowTheirWholeWord) {
+    ASSERT_TRUE(language->IsChosen());
+    Build({{4, 160.0f}, {4, 160.0f}, {4, 160.0f}, {8, 160.0f}});
+    wxBitmap scratch(1, 1);
+    wxMemoryDC measure(scratch);
+    int shrunk = 0;
+    int tipped = 0;
+    // From the zoom a drill opens with, zoomed in a little at a time.
+    for (int step = 0; step < 16; ++step) {
+        panel->ZoomAt(step == 0 ? 0.0f : 1.5f, 0);
+        view->Refresh(false);
+        view->Update();
+        SCOPED_TRACE(panel->GetZoom());
+        const std::vector<Timeline::FocusCellText> cells = view->GetFocusCellTexts();
+        ASSERT_FALSE(cells.empty());
+        for (const Timeline::FocusCellText& cell : cells) {
+            EXPECT_EQ(cell.text, wxString::FromUTF8(GetParam().none));
+            measure.SetFont(cell.font);
+            const int width = measure.GetTextExtent(cell.text).x;
+            Mouse(wxEVT_MOTION, cell.cell.x + cell.cell.width / 2, cell.cell.y + 7, false);
+            if (!cell.narrow) {
+                EXPECT_LE(width, cell.cell.width);
+                EXPECT_TRUE(view->GetToolTipText().empty()) << "a cell that holds its word needs no tip";
+                continue;
+            }
+            EXPECT_EQ(view->GetToolTipText(), cell.text) << "cell " << cdz::test::RectText(cell.cell);
+            ++tipped;
+            shrunk += width <= cell.cell.width ? 1 : 0;
+        }
+    }
+    EXPECT_GT(tipped, 0) << "some cells are too narrow for the ruler's font";
+    EXPECT_GT(shrunk, 0) << "some take their word whole in a smaller font";
+    Mouse(wxEVT_MOTION, 5, 100, false);
+    EXPECT_TRUE(view->GetToolTipText().empty()) << "off the cells";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, NarrowFocusCells,
+                         ::testing::Values(FocusCellCase{"English", "None"}, FocusCellCase{"German", "Keine"},
+                                           FocusCellCase{"Spanish", "Ninguno"}));
 
 TEST_F(SpanishTimeline, EveryRowLabelHoldsItsText) {
     ASSERT_TRUE(language->IsChosen());

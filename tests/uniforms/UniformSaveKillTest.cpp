@@ -1,6 +1,7 @@
 // A child saving a uniform over the one saved before is killed at random
 // moments: after the next start the model folder holds the old uniform or the
 // new one, every file of it, and no temporary file.
+#include "foundation/Misc.h"
 #include "support/KillHarness.h"
 #include "support/TestHome.h"
 #include "uniforms/ModelPart.h"
@@ -33,7 +34,8 @@ void WriteNoise(const wxString& path, unsigned seed) {
 
 TEST(UniformSaveKill, AKilledSaveLeavesTheOldUniformOrTheNewOneAndNoTemporary) {
     const std::string home = cdz::test::FreshHome();
-    const std::string root = home + "/kill/";
+    // Where uniforms are saved: the folder the start tidies.
+    const std::string root(cdz::misc::GetUniformsDir(true).fn_str());
     const wxString sources = wxString::FromUTF8(home) + "/sources/";
     ASSERT_TRUE(wxFileName::Mkdir(sources, 0777, wxPATH_MKDIR_FULL));
     constexpr int kParts = 6;

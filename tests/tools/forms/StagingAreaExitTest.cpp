@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -228,11 +227,9 @@ TEST_P(StagingAreaExit, OneRuleOnEveryRoadAndExactUndoRedo) {
     ExpectTheDrillHolds(waitingAfter, "after the road");
 
     UndoDownTo(0);
-    { std::ofstream("/tmp/h9_before.txt") << before; std::ofstream("/tmp/h9_after.txt") << after; std::ofstream("/tmp/h9_undo.txt") << DrillFileBytes(); }
     EXPECT_TRUE(SameDrill(DrillFileBytes(), before)) << "undo";
     ExpectTheDrillHolds(waitingBefore, "after undo");
     RedoUpTo(steps);
-    { std::ofstream("/tmp/h9_redo.txt") << DrillFileBytes(); }
     EXPECT_TRUE(SameDrill(DrillFileBytes(), after)) << "redo";
     ExpectTheDrillHolds(waitingAfter, "after redo");
 }
