@@ -76,6 +76,17 @@ std::vector<std::vector<std::string>> BullPen::GetRowNames() const {
     return rows;
 }
 
+std::vector<std::vector<std::string>> BullPen::GetRowDots() const {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::shared_ptr<FormLine>& form : _forms) {
+        rows.emplace_back();
+        for (const std::unique_ptr<Dot>& dot : form->GetDotList()) {
+            rows.back().push_back(dot->GetPerformerName());
+        }
+    }
+    return rows;
+}
+
 std::vector<WidgetRotate> BullPen::GetRowHandles() const {
     std::vector<WidgetRotate> handles;
     for (const std::shared_ptr<FormLine>& form : _forms) {
@@ -110,9 +121,22 @@ void BullPen::RestoreRows(const std::vector<std::vector<std::string>>& rows, con
                 waiting.emplace_back(performer, performer->GetLaterPlacesOnFirstSpot());
             }
         }
-        if (group.GetCount() > 0) {
-            _forms.push_back(MakeRow(&group));
-            rowHandles.push_back(i < handles.size() ? &handles[i] : nullptr);
+        if (group.GetCount() == 0) {
+            continue;
+        }
+        _forms.push_back(MakeRow(&group));
+        rowHandles.push_back(i < handles.size() ? &handles[i] : nullptr);
+        if (static_cast<int>(rows[i].size()) > group.GetCount()) {
+            // A row keeps the dots its leavers left empty: each performer goes back to its own.
+            FormLine& form = *_forms.back();
+            form.SetDotCount(static_cast<int>(rows[i].size()));
+            for (int k = static_cast<int>(rows[i].size()) - 1; k >= 0; --k) {
+                const std::string& name = rows[i][k];
+                if (!name.empty() && list->GetPerformerByName(name) && form.GetDotIndexOfPerformer(name) != k) {
+                    form.RemovePerformerByName(name);
+                    form.PlacePerformerAt(name, k);
+                }
+            }
         }
     }
     prv_Layout(waiting);
