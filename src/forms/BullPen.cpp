@@ -11,6 +11,7 @@
 #include "performers/DrillSetQueries.h"
 
 #include <algorithm>
+#include <cmath>
 
 // A pen replaced by one read from a file goes after the new drill's performers
 // have arrived: its forms must not take their pen places from them.
@@ -211,21 +212,65 @@ void BullPen::LayoutForms() {
     prv_Layout(waiting);
 }
 
+namespace {
+
+// Where the performers who wait in no row stand at the start of the first set, those beyond
+// the field's far edge alone: the rows must not be laid over them.
+std::vector<VECTOR2> PlacesBeyondTheField(float farEdge) {
+    std::vector<VECTOR2> places;
+    std::unique_ptr<PerformerGroup> all(PerformerListSingleton::GetInstance()->CreateAllPerformersGroup(1, 0));
+    std::string row;
+    for (int i = 0; i < all->GetCount(); ++i) {
+        const std::shared_ptr<Performer> performer = all->GetPerformerAt(i);
+        if (!performer || performer->GetSetDataCount() == 0 || performer->IsInBullPen(row)) {
+            continue;
+        }
+        const VECTOR3 p = performer->GetPositionAt(1, 0);
+        if (p[1] > farEdge) {
+            places.emplace_back(p[0], p[1]);
+        }
+    }
+    return places;
+}
+
+}  // namespace
+
 void BullPen::prv_Layout(const Waiting& waiting) {
     const FieldSettings& field = FieldView::Get().GetFieldSettings();
     const float hx = field.GetHalfWidth();
     const float hy = field.GetHalfDepth();
+    const float clearance = kRowSpacing / 2;
+    const std::vector<VECTOR2> taken = _forms.empty() ? std::vector<VECTOR2>() : PlacesBeyondTheField(hy + clearance);
+    // A row closing up passes over a place where a performer stands (one who left a row and was
+    // put back beyond the edge, or turned there), and takes the next free one.
+    const auto isFree = [&taken, clearance](float left, float y, float length) {
+        for (const VECTOR2& p : taken) {
+            if (std::abs(p[1] - y) < clearance && p[0] > left - clearance && p[0] < left + length + clearance) {
+                return false;
+            }
+        }
+        return true;
+    };
     _extents.Reset();
     float left = -hx;
     float longest = 0.0f;
+    int slot = 0;
     for (std::size_t i = 0; i < _forms.size(); ++i) {
-        const int row = static_cast<int>(i) % kRowsPerColumn;
-        if (row == 0 && i > 0) {
-            left += longest + kColumnGap;
-            longest = 0.0f;
-        }
         FormLine& form = *_forms[i];
-        const float y = hy + kRowSpacing + kRowSpacing * static_cast<float>(row);
+        const float length = kInterval * FormLine::kStepSize * static_cast<float>(std::max(0, form.GetDotCount() - 1));
+        float y = 0.0f;
+        for (;; ++slot) {
+            const int row = slot % kRowsPerColumn;
+            if (row == 0 && slot > 0) {
+                left += longest + kColumnGap;
+                longest = 0.0f;
+            }
+            y = hy + kRowSpacing + kRowSpacing * static_cast<float>(row);
+            if (isFree(left, y, length)) {
+                break;
+            }
+        }
+        ++slot;
         form.SetEndPoint(VECTOR2(left, y), 0);
         _extents.Add(VECTOR3(left, y, 0.0f));
         form.SetEndPoint(VECTOR2(left + 1.0f, y), 1);

@@ -557,6 +557,11 @@ void PerformerListSingleton::CarryStagingLeavers(const StagingLeavers& leavers) 
             performer->CopyPosition(1, 0, set, subset);
         }
     }
+    // The rows closed up while the leavers still stood on their spots: laid out again now that
+    // they stand where the edit put them, no row lands on one of them.
+    if (!leavers.empty()) {
+        PerformerFormLinks::Get().TidyBullPen();
+    }
 }
 
 PerformerListSingleton::StagingLeavers PerformerListSingleton::ReleaseFromBullPen(PerformerGroup* group, int set,
