@@ -11,6 +11,7 @@
 #include "performers/DrillSetQueries.h"
 
 #include <algorithm>
+#include <cmath>
 
 // A pen replaced by one read from a file goes after the new drill's performers
 // have arrived: its forms must not take their pen places from them.
@@ -76,6 +77,17 @@ std::vector<std::vector<std::string>> BullPen::GetRowNames() const {
     return rows;
 }
 
+std::vector<std::vector<std::string>> BullPen::GetRowDots() const {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::shared_ptr<FormLine>& form : _forms) {
+        rows.emplace_back();
+        for (const std::unique_ptr<Dot>& dot : form->GetDotList()) {
+            rows.back().push_back(dot->GetPerformerName());
+        }
+    }
+    return rows;
+}
+
 std::vector<WidgetRotate> BullPen::GetRowHandles() const {
     std::vector<WidgetRotate> handles;
     for (const std::shared_ptr<FormLine>& form : _forms) {
@@ -110,9 +122,22 @@ void BullPen::RestoreRows(const std::vector<std::vector<std::string>>& rows, con
                 waiting.emplace_back(performer, performer->GetLaterPlacesOnFirstSpot());
             }
         }
-        if (group.GetCount() > 0) {
-            _forms.push_back(MakeRow(&group));
-            rowHandles.push_back(i < handles.size() ? &handles[i] : nullptr);
+        if (group.GetCount() == 0) {
+            continue;
+        }
+        _forms.push_back(MakeRow(&group));
+        rowHandles.push_back(i < handles.size() ? &handles[i] : nullptr);
+        if (static_cast<int>(rows[i].size()) > group.GetCount()) {
+            // A row keeps the dots its leavers left empty: each performer goes back to its own.
+            FormLine& form = *_forms.back();
+            form.SetDotCount(static_cast<int>(rows[i].size()));
+            for (int k = static_cast<int>(rows[i].size()) - 1; k >= 0; --k) {
+                const std::string& name = rows[i][k];
+                if (!name.empty() && list->GetPerformerByName(name) && form.GetDotIndexOfPerformer(name) != k) {
+                    form.RemovePerformerByName(name);
+                    form.PlacePerformerAt(name, k);
+                }
+            }
         }
     }
     prv_Layout(waiting);
@@ -187,21 +212,65 @@ void BullPen::LayoutForms() {
     prv_Layout(waiting);
 }
 
+namespace {
+
+// Where the performers who wait in no row stand at the start of the first set, those beyond
+// the field's far edge alone: the rows must not be laid over them.
+std::vector<VECTOR2> PlacesBeyondTheField(float farEdge) {
+    std::vector<VECTOR2> places;
+    std::unique_ptr<PerformerGroup> all(PerformerListSingleton::GetInstance()->CreateAllPerformersGroup(1, 0));
+    std::string row;
+    for (int i = 0; i < all->GetCount(); ++i) {
+        const std::shared_ptr<Performer> performer = all->GetPerformerAt(i);
+        if (!performer || performer->GetSetDataCount() == 0 || performer->IsInBullPen(row)) {
+            continue;
+        }
+        const VECTOR3 p = performer->GetPositionAt(1, 0);
+        if (p[1] > farEdge) {
+            places.emplace_back(p[0], p[1]);
+        }
+    }
+    return places;
+}
+
+}  // namespace
+
 void BullPen::prv_Layout(const Waiting& waiting) {
     const FieldSettings& field = FieldView::Get().GetFieldSettings();
     const float hx = field.GetHalfWidth();
     const float hy = field.GetHalfDepth();
+    const float clearance = kRowSpacing / 2;
+    const std::vector<VECTOR2> taken = _forms.empty() ? std::vector<VECTOR2>() : PlacesBeyondTheField(hy + clearance);
+    // A row closing up passes over a place where a performer stands (one who left a row and was
+    // put back beyond the edge, or turned there), and takes the next free one.
+    const auto isFree = [&taken, clearance](float left, float y, float length) {
+        for (const VECTOR2& p : taken) {
+            if (std::abs(p[1] - y) < clearance && p[0] > left - clearance && p[0] < left + length + clearance) {
+                return false;
+            }
+        }
+        return true;
+    };
     _extents.Reset();
     float left = -hx;
     float longest = 0.0f;
+    int slot = 0;
     for (std::size_t i = 0; i < _forms.size(); ++i) {
-        const int row = static_cast<int>(i) % kRowsPerColumn;
-        if (row == 0 && i > 0) {
-            left += longest + kColumnGap;
-            longest = 0.0f;
-        }
         FormLine& form = *_forms[i];
-        const float y = hy + kRowSpacing + kRowSpacing * static_cast<float>(row);
+        const float length = kInterval * FormLine::kStepSize * static_cast<float>(std::max(0, form.GetDotCount() - 1));
+        float y = 0.0f;
+        for (;; ++slot) {
+            const int row = slot % kRowsPerColumn;
+            if (row == 0 && slot > 0) {
+                left += longest + kColumnGap;
+                longest = 0.0f;
+            }
+            y = hy + kRowSpacing + kRowSpacing * static_cast<float>(row);
+            if (isFree(left, y, length)) {
+                break;
+            }
+        }
+        ++slot;
         form.SetEndPoint(VECTOR2(left, y), 0);
         _extents.Add(VECTOR3(left, y, 0.0f));
         form.SetEndPoint(VECTOR2(left + 1.0f, y), 1);

@@ -72,13 +72,16 @@ public:
 
     // The performers' names of every row in dot order: what an undo needs to give the rows back.
     std::vector<std::vector<std::string>> GetRowNames() const;
+    // Every row's dots in order, each with the name of the performer on it or empty: RestoreRows
+    // gives a row back with the dots its leavers left empty.
+    std::vector<std::vector<std::string>> GetRowDots() const;
     // Each row's rotate handle. It was placed for the view of the moment its row was laid out,
     // so an undo gives it back as it was instead of placing it anew for today's view.
     std::vector<WidgetRotate> GetRowHandles() const;
     // Gives the rows as they stand their handles, in row order, without laying them out.
     void SetRowHandles(const std::vector<WidgetRotate>& handles);
     // Lays the pen out again as those rows, each with its handle where one is given; names of
-    // performers that are gone are passed over.
+    // performers that are gone are passed over, an empty name is an empty dot.
     void RestoreRows(const std::vector<std::vector<std::string>>& rows, const std::vector<WidgetRotate>& handles = {});
 
     const std::vector<std::shared_ptr<FormLine>>& GetForms() const { return _forms; }

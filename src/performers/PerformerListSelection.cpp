@@ -139,20 +139,28 @@ void PerformerListSingleton::PastePerformerPositions(int set, int subset) {
     }
     sets->SetCurrentSetAndSubset(set, subset, 0);
     DrillListener::Notify([](DrillListener& listener) { listener.OnRefreshViews(); });
-    RecordSelectionMove();
+    constexpr float kSameSpot = 1e-3f;
     PerformerGroup pasted("", false, false);
-    for (const auto& [name, copy] : _positionClipboard) {
-        if (std::shared_ptr<Performer> performer = GetPerformerByName(name)) {
-            pasted.Add(performer);
-        }
-    }
-    const StagingLeavers leavers = LeaveStagingArea(pasted, set, subset);
     for (const auto& [name, copy] : _positionClipboard) {
         std::shared_ptr<Performer> performer = GetPerformerByName(name);
         if (!performer) {
             wxLogWarning("PLS::PastePerformerPositions - performer doesn't exist: %s", wxString::FromUTF8(name));
             continue;
         }
+        // Put back on the spot it waits at, a performer keeps waiting there.
+        if (LeavesStagingRowAt(*performer, set, subset) &&
+            GetLength(performer->GetPositionAt(set, subset) - copy.position) < kSameSpot) {
+            continue;
+        }
+        pasted.Add(performer);
+    }
+    // The record is of those pasted, selected or not.
+    std::unique_ptr<EditRecorder::OpenMove> move = prv_BeginMove(&pasted, sets->GetSubsetStartCount(set, subset, 0));
+    const StagingLeavers leavers = LeaveStagingArea(pasted, set, subset);
+    for (int i = 0; i < pasted.GetCount(); ++i) {
+        const std::shared_ptr<Performer> performer = pasted.GetPerformerAt(i);
+        const std::string name = performer->GetName();
+        const PerformerPositionCopy& copy = _positionClipboard.at(name);
         const std::string formName = performer->GetFormName(set, subset);
         if (!formName.empty()) {
             PerformerFormLinks::Get().RemovePerformerFromFormByName(formName, name);
@@ -162,6 +170,9 @@ void PerformerListSingleton::PastePerformerPositions(int set, int subset) {
         performer->UpdateCurrentPosition(set, 0);
     }
     CarryStagingLeavers(leavers);
+    if (move) {
+        move->Commit();
+    }
     UpdateSelectionBounds(true, true);
     DrillListener::Notify([](DrillListener& listener) { listener.OnRefreshViews(); });
 }
@@ -545,6 +556,11 @@ void PerformerListSingleton::CarryStagingLeavers(const StagingLeavers& leavers) 
         for (const auto& [set, subset] : places) {
             performer->CopyPosition(1, 0, set, subset);
         }
+    }
+    // The rows closed up while the leavers still stood on their spots: laid out again now that
+    // they stand where the edit put them, no row lands on one of them.
+    if (!leavers.empty()) {
+        PerformerFormLinks::Get().TidyBullPen();
     }
 }
 

@@ -68,7 +68,7 @@ void UAMovePerformer::SetAll(int set, int subset, PerformerGroup* group) {
     // Kept or not, the move lays the rows out again, which places their handles for today's view.
     if (const BullPen* pen = FieldView::Get().GetBullPen()) {
         if (_tookFromPen) {
-            _penRows = pen->GetRowNames();
+            _penRows = pen->GetRowDots();
         }
         _penHandles = pen->GetRowHandles();
     }
@@ -131,7 +131,7 @@ void UAMovePerformer::HandleUndo() {
     std::vector<WidgetRotate> penHandlesNow;
     if (pen != nullptr) {
         if (_tookFromPen) {
-            penRowsNow = pen->GetRowNames();
+            penRowsNow = pen->GetRowDots();
         }
         penHandlesNow = pen->GetRowHandles();
     }

@@ -50,9 +50,10 @@ struct ExitCase {
     const char* name;
     Road road;
     bool atSubset;  // at subset 1A (count 4 of set 1) rather than at the start of set 1
+    bool nothingSelected = false;  // the road taken after a click away from everyone
 };
 
-class StagingAreaExit : public FormToolFrame, public ::testing::WithParamInterface<ExitCase> {
+class StagingDrill : public FormToolFrame {
 protected:
     // Three sets of 8 counts, subset 1A at count 4, and two staging rows: T (three performers)
     // first, M (two) behind it, all of the group "section".
@@ -149,11 +150,11 @@ protected:
     }
     // The waiting the rule leaves after the road, from the waiting before it: at the start of
     // set 1, row T waits nowhere any more; at subset 1A it stands on the field there alone.
-    std::vector<bool> WaitingByTheRule(const std::vector<bool>& before) {
+    std::vector<bool> WaitingByTheRule(const std::vector<bool>& before, bool atSubset) {
         std::vector<bool> after = before;
         size_t k = 0;
         ForEveryPlace([&](int set, int subset, size_t i) {
-            if (i < _t.size() && (!GetParam().atSubset || (set == 1 && subset == 1))) after[k] = false;
+            if (i < _t.size() && (!atSubset || (set == 1 && subset == 1))) after[k] = false;
             ++k;
         });
         return after;
@@ -202,10 +203,38 @@ protected:
     void RedoUpTo(int count) {
         while (UndoSingleton::Instance()->CanRedo() && UndoCount() < count) Command(cdz::kCmdRedo);
     }
+    // No two performers within a foot of each other at any set or subset.
+    void ExpectNoneCrowded(const std::string& when) {
+        DrillSetListSingleton* sets = DrillSetListSingleton::GetInstance();
+        const std::vector<std::shared_ptr<Performer>> everyone = Everyone();
+        std::vector<VECTOR3> places;
+        ForEveryPlace([&](int set, int subset, size_t i) {
+            if (i == 0) places.clear();
+            const VECTOR3 at = everyone[i]->ComputePositionAt(set, sets->GetSubsetStartCount(set, subset, 0));
+            for (size_t j = 0; j < places.size(); ++j) {
+                EXPECT_GE(std::hypot(at[0] - places[j][0], at[1] - places[j][1]), 0.1f)
+                    << when << " at " << set << "." << subset << ": " << everyone[i]->GetTag() << " within a foot of "
+                    << everyone[j]->GetTag();
+            }
+            places.push_back(at);
+        });
+    }
+    // Undo back to the drill before, redo on to the drill after, each to its bytes.
+    void ExpectUndoRedoExact(const std::string& before, const std::string& after) {
+        const int steps = UndoCount();
+        UndoDownTo(0);
+        EXPECT_TRUE(SameDrill(DrillFileBytes(), before)) << "undo";
+        ExpectNoneCrowded("after undo");
+        RedoUpTo(steps);
+        EXPECT_TRUE(SameDrill(DrillFileBytes(), after)) << "redo";
+        ExpectNoneCrowded("after redo");
+    }
 
     std::vector<std::shared_ptr<Performer>> _t;
     std::vector<std::shared_ptr<Performer>> _m;
 };
+
+class StagingAreaExit : public StagingDrill, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(StagingAreaExit, OneRuleOnEveryRoadAndExactUndoRedo) {
     const ExitCase& c = GetParam();
@@ -213,10 +242,14 @@ TEST_P(StagingAreaExit, OneRuleOnEveryRoadAndExactUndoRedo) {
     ASSERT_FALSE(HasFailure());
     if (c.road == Road::kPaste) CopyRowTOnTheFieldInSetTwo();
     const std::vector<bool> waitingBefore = WaitingEverywhere();
-    const std::vector<bool> waitingAfter = WaitingByTheRule(waitingBefore);
+    const std::vector<bool> waitingAfter = WaitingByTheRule(waitingBefore, c.atSubset);
     ExpectTheDrillHolds(waitingBefore, "before");
     GoTo(1, c.atSubset ? 1 : 0);
     SelectRowT();
+    if (c.nothingSelected) {
+        Click(0.0f, -3.0f);
+        ASSERT_EQ(PerformerListSingleton::GetInstance()->GetSelection(false), nullptr);
+    }
     const std::string before = DrillFileBytes();
     Take(c.road);
     ASSERT_FALSE(HasFailure());
@@ -242,8 +275,92 @@ INSTANTIATE_TEST_SUITE_P(Roads, StagingAreaExit,
                                            ExitCase{"BlockAtCountZero", Road::kBlock, false},
                                            ExitCase{"BlockAtSubset", Road::kBlock, true},
                                            ExitCase{"PasteAtCountZero", Road::kPaste, false},
-                                           ExitCase{"PasteAtSubset", Road::kPaste, true}),
+                                           ExitCase{"PasteAtSubset", Road::kPaste, true},
+                                           ExitCase{"PasteAtCountZeroNothingSelected", Road::kPaste, false, true},
+                                           ExitCase{"PasteAtSubsetNothingSelected", Road::kPaste, true, true}),
                          [](const ::testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
+
+// Row T pasted back onto the spots it waits at, copied where it waits at the start of set 1 or of
+// set 2: it keeps waiting there, and row M stays where it stood.
+class StagingPasteBack : public StagingDrill, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StagingPasteBack, KeepsTheRowWaitingAndNoOneOnAnother) {
+    BuildDrill();
+    ASSERT_FALSE(HasFailure());
+    ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
+    GoTo(GetParam(), 0);
+    SelectRowT();
+    Command(cdz::kCmdCopy);
+    GoTo(1, 0);
+    const std::vector<bool> waiting = WaitingEverywhere();
+    const std::string before = DrillFileBytes();
+    Command(cdz::kCmdPaste);
+    ExpectNoneCrowded("after the paste");
+    ExpectTheDrillHolds(waiting, "after the paste");
+    EXPECT_TRUE(SameDrill(DrillFileBytes(), before));
+}
+
+INSTANTIATE_TEST_SUITE_P(CopiedAtSet, StagingPasteBack, ::testing::Values(1, 2));
+
+// The selection's rotate handle turns a waiting row a quarter turn about its middle performer at
+// the start of set 1: the rows behind may close up, never onto a performer of the turned row.
+TEST_F(StagingDrill, TurningAWaitingRowLeavesNoRowOnItsPerformers) {
+    BuildDrill();
+    ASSERT_FALSE(HasFailure());
+    ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
+    GoTo(1, 0);
+    SelectRowT();
+    _canvas->display();
+    const WidgetRotate& widget = PerformerListSingleton::GetInstance()->GetRotateWidget();
+    const VECTOR2 centre = widget.GetCentre();
+    const VECTOR2 handle = widget.GetHandle();
+    ASSERT_NEAR(centre[0], _t[1]->GetPosition()[0], 1e-4f);
+    const VECTOR2 arm = handle - centre;
+    const VECTOR2 turned = centre + VECTOR2(-arm[1], arm[0]);
+    const std::string before = DrillFileBytes();
+    Press(handle[0], handle[1]);
+    ASSERT_EQ(PerformerListSingleton::GetInstance()->GetMouseHits().front(), WidgetRotate::PICK_WIDGET);
+    DragTo(centre[0] + (arm[0] - arm[1]) * 0.7f, centre[1] + (arm[0] + arm[1]) * 0.7f);
+    DragTo(turned[0], turned[1]);
+    Release(turned[0], turned[1]);
+    ASSERT_GT(UndoCount(), 0);
+    EXPECT_NEAR(std::abs(_t[0]->GetPositionAt(1, 0)[0] - _t[2]->GetPositionAt(1, 0)[0]), 0.0f, 0.02f) << "a quarter turn";
+    const std::string after = DrillFileBytes();
+    ExpectNoneCrowded("after the turn");
+    ExpectUndoRedoExact(before, after);
+}
+
+// A row with an empty dot (T1 left it earlier): another performer leaving a row and the undo and
+// redo of that give back the drill exactly, the empty dot and the rows' places with it.
+TEST_F(StagingDrill, UndoOfALeaverKeepsTheEmptyDotsOfTheRows) {
+    BuildDrill();
+    ASSERT_FALSE(HasFailure());
+    ToolSingleton::Instance()->SetToolMode(cdz::kToolModePerformers);
+    GoTo(1, 0);
+    const auto dragOut = [this](const std::shared_ptr<Performer>& performer, float x, float y) {
+        PerformerListSingleton::GetInstance()->ClearSelection();
+        _canvas->display();
+        const VECTOR3 from = performer->GetPosition();
+        Press(from[0], from[1]);
+        ASSERT_TRUE(performer->IsSelected());
+        DragTo(x / 2, y / 2);
+        DragTo(x, y);
+        Release(x, y);
+    };
+    dragOut(_t[0], -3.0f, 1.0f);
+    ASSERT_FALSE(HasFailure());
+    const auto rowT = FieldView::Get().GetBullPen()->GetForms().front();
+    ASSERT_EQ(rowT->GetDotCount(), 3);
+    ASSERT_EQ(rowT->GetPerformerCount(), 2) << "the row keeps T1's dot, empty";
+    UndoSingleton::Instance()->Clear();
+    const std::string before = DrillFileBytes();
+    dragOut(_m[0], 3.0f, -1.0f);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_GT(UndoCount(), 0);
+    const std::string after = DrillFileBytes();
+    ExpectNoneCrowded("after the drag");
+    ExpectUndoRedoExact(before, after);
+}
 
 }  // namespace
 }  // namespace cdz::test
