@@ -283,12 +283,25 @@ public:
     // Drawing on a page (the print layout, a printout, a PDF document): the marker
     // at half size with the selection mark and the label, or the prop's footprint.
     void Draw(wxDC& dc, int set, int subset, bool printing, bool pdf);
+    // Where a page puts a label: its text at a share of the font's size, moved by (dx, dy) page
+    // units, so that it keeps clear of the other labels and inside what the page shows.
+    struct PageLabelPlace {
+        double scale = 1.0;
+        double dx = 0.0;
+        double dy = 0.0;
+    };
+    void Draw(wxDC& dc, int set, int subset, bool printing, bool pdf, const PageLabelPlace& place);
+    // The label's box on a page for a text of that size (in the font the context holds), put there.
+    wxRect GetPageLabelBox(const wxSize& text, int set, int subset, const PageLabelPlace& place) const;
     void DrawProp(wxDC& dc, int set, int subset, bool printing);
     // The tag centred on (px, py) moved against the label vector, and a leader towards the performer.
     void DrawLabel(wxDC& dc, int set, int subset, double px, double py);
     // The box, in the page's drawing units and with the font the context holds, that the
     // marker, its label and the leader between them cover (a prop: its place and label).
     wxRect GetPageFootprint(wxDC& dc, int set, int subset) const;
+    // The label's box on the page, in the same units and font, and the label vector it is
+    // drawn at (the stored one, lengthened where the label would cover the marker).
+    wxRect GetPageLabelBox(wxDC& dc, int set, int subset, VECTOR2* shownVector = nullptr) const;
     void SetLastAnimation(int animation) { _lastAnimation = animation; }
     int GetLastAnimation() const { return _lastAnimation; }
     // Where the two halves of the body face and how the legs step, for one frame.
@@ -329,7 +342,11 @@ private:
     wxRect prv_LabelBox(wxDC& dc, const wxString& label, int set, int subset, double px, double py,
                         const wxSize& marker, VECTOR2* offset) const;
     // DrawLabel for a marker of that size: the label measured once, for its place and its drawing.
-    void prv_DrawLabel(wxDC& dc, int set, int subset, double px, double py, const wxSize& marker);
+    void prv_DrawLabel(wxDC& dc, int set, int subset, double px, double py, const wxSize& marker,
+                       const PageLabelPlace& place);
+    // The label's box for a text of tw by th about the performer at (px, py).
+    wxRect prv_LabelBoxOf(double tw, double th, int set, int subset, double px, double py, const wxSize& marker,
+                          VECTOR2* offset) const;
     // Whether the view drawing now draws the performers' bodies (else markers or figures).
     static bool prv_DrawsBody();
     // Old files keep form names among the group names: they become the forms of their subsets.

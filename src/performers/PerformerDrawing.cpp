@@ -322,8 +322,21 @@ void Performer::DrawProp(unsigned int mode, int /*set*/, int /*subset*/) {
 // ---- Pages ----
 
 void Performer::Draw(wxDC& dc, int set, int subset, bool printing, bool pdf) {
+    Draw(dc, set, subset, printing, pdf, PageLabelPlace());
+}
+
+void Performer::Draw(wxDC& dc, int set, int subset, bool printing, bool pdf, const PageLabelPlace& place) {
     if (_place->isProp) {
-        DrawProp(dc, set, subset, printing);
+        if (!_prop) {
+            return;
+        }
+        PagePainter& page = PagePainter::Get();
+        const wxPoint offset = page.GetCanvasImageOffset();
+        const VECTOR3 at = _place->at;
+        const float px = at[0] * 100.0f + float(offset.x);
+        const float py = -at[1] * 100.0f + float(offset.y);
+        _prop->Draw2D(dc, printing, IsSelected(), _currentState->GetAngleUpperBody()->angle, VECTOR2(px, py));
+        prv_DrawLabel(dc, set, subset, px, py, wxSize(), place);
         return;
     }
     PagePainter& page = PagePainter::Get();
@@ -374,7 +387,7 @@ void Performer::Draw(wxDC& dc, int set, int subset, bool printing, bool pdf) {
     static const wxPen leaderPen(wxColour("DARK GREY"), 1);
     // Set only when another pen is in: setting a pen makes a graphics context build a new one.
     if (dc.GetPen() != leaderPen) dc.SetPen(leaderPen);
-    prv_DrawLabel(dc, set, subset, px, py, wxSize(w, h));
+    prv_DrawLabel(dc, set, subset, px, py, wxSize(w, h), place);
 }
 
 void Performer::DrawProp(wxDC& dc, int set, int subset, bool printing) {
@@ -387,7 +400,7 @@ void Performer::DrawProp(wxDC& dc, int set, int subset, bool printing) {
     const float px = at[0] * 100.0f + float(offset.x);
     const float py = -at[1] * 100.0f + float(offset.y);
     _prop->Draw2D(dc, printing, IsSelected(), _currentState->GetAngleUpperBody()->angle, VECTOR2(px, py));
-    prv_DrawLabel(dc, set, subset, px, py, wxSize());
+    prv_DrawLabel(dc, set, subset, px, py, wxSize(), PageLabelPlace());
 }
 
 wxSize Performer::prv_MarkerSize() const {
@@ -424,26 +437,49 @@ wxRect Performer::prv_LabelBox(wxDC& dc, const wxString& label, int set, int sub
                                const wxSize& marker, VECTOR2* offset) const {
     wxCoord tw = 0, th = 0;
     dc.GetTextExtent(label, &tw, &th);
-    const VECTOR2 d = prv_LabelOffset(set, subset, tw, th, marker);
+    return prv_LabelBoxOf(tw, th, set, subset, px, py, marker, offset);
+}
+
+wxRect Performer::prv_LabelBoxOf(double tw, double th, int set, int subset, double px, double py,
+                                 const wxSize& marker, VECTOR2* offset) const {
+    const int w = int(tw), h = int(th);
+    const VECTOR2 d = prv_LabelOffset(set, subset, w, h, marker);
     if (offset != nullptr) *offset = d;
-    return wxRect(int(px - int(tw / 2 + d[0])), int(int(d[1] - th / 2) + py), tw, th);
+    return wxRect(int(px - int(w / 2 + d[0])), int(int(d[1] - h / 2) + py), w, h);
+}
+
+wxRect Performer::GetPageLabelBox(const wxSize& text, int set, int subset, const PageLabelPlace& place) const {
+    const wxPoint offset = PagePainter::Get().GetCanvasImageOffset();
+    const VECTOR3 at = _place->at;
+    const wxRect box = prv_LabelBoxOf(text.x * place.scale, text.y * place.scale, set, subset,
+                                      double(at[0]) * 100.0 + offset.x, -double(at[1]) * 100.0 + offset.y,
+                                      prv_MarkerSize(), nullptr);
+    return wxRect(box.x + int(std::lround(place.dx)), box.y + int(std::lround(place.dy)), box.width, box.height);
 }
 
 void Performer::DrawLabel(wxDC& dc, int set, int subset, double px, double py) {
-    prv_DrawLabel(dc, set, subset, px, py, prv_MarkerSize());
+    prv_DrawLabel(dc, set, subset, px, py, prv_MarkerSize(), PageLabelPlace());
 }
 
-void Performer::prv_DrawLabel(wxDC& dc, int set, int subset, double px, double py, const wxSize& marker) {
+void Performer::prv_DrawLabel(wxDC& dc, int set, int subset, double px, double py, const wxSize& marker,
+                              const PageLabelPlace& place) {
     const wxString label = GetLabel();
     VECTOR2 d;
-    const wxRect box = prv_LabelBox(dc, label, set, subset, px, py, marker, &d);
+    // A smaller label is measured and written in a smaller copy of the font, then the font goes back.
+    const bool scaled = place.scale != 1.0 && dc.GetFont().IsOk();
+    const wxFont full = scaled ? dc.GetFont() : wxFont();
+    if (scaled) dc.SetFont(full.Scaled(float(place.scale)));
+    wxRect box = prv_LabelBox(dc, label, set, subset, px, py, marker, &d);
+    box.Offset(int(std::lround(place.dx)), int(std::lround(place.dy)));
     // Set only when another is in: a graphics context makes a colour of it each time.
     static const wxColour clear(0, 0, 0, 0);
     if (dc.GetTextBackground() != clear) dc.SetTextBackground(clear);
     // Every page's context places text by its top, the PDF ones included.
     cdz::misc::DrawTextAt(&dc, label, box.GetTopLeft(), false);
-    d = d * 0.85f;
-    dc.DrawLine(int(px), int(py), int(px - d[0]), int(d[1] + py));
+    if (scaled) dc.SetFont(full);
+    // The leader runs most of the way towards the label's centre, wherever the page moved it.
+    const double ex = -d[0] + place.dx, ey = d[1] + place.dy;
+    dc.DrawLine(int(px), int(py), int(px + 0.85 * ex), int(py + 0.85 * ey));
 }
 
 wxRect Performer::GetPageFootprint(wxDC& dc, int set, int subset) const {
@@ -462,6 +498,13 @@ wxRect Performer::GetPageFootprint(wxDC& dc, int set, int subset) const {
         box.Union(wxRect(int(px - w / 4) - 1, int(py - h / 4 + dy) - 1, w / 2 + 2, h / 2 + 2));
     }
     return box.Union(prv_LabelBox(dc, GetLabel(), set, subset, px, py, marker, nullptr));
+}
+
+wxRect Performer::GetPageLabelBox(wxDC& dc, int set, int subset, VECTOR2* shownVector) const {
+    const wxPoint offset = PagePainter::Get().GetCanvasImageOffset();
+    const VECTOR3 at = _place->at;
+    return prv_LabelBox(dc, GetLabel(), set, subset, double(at[0]) * 100.0 + offset.x,
+                        -double(at[1]) * 100.0 + offset.y, prv_MarkerSize(), shownVector);
 }
 
 // ---- Paths ----

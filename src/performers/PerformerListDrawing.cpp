@@ -4,6 +4,7 @@
 #include "foundation/DrillPage.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Ids.h"
+#include "foundation/PagePainter.h"
 #include "foundation/Painter.h"
 #include "foundation/wxTranslationHelper.h"
 #include "motion/MoveChanges.h"
@@ -519,6 +520,86 @@ void PerformerListSingleton::DrawSelectionSquare(int) {
     painter.LineStipple(false);
 }
 
+namespace {
+
+// The sizes a crowded label steps down through, as shares of the label font's.
+constexpr double kPageLabelScales[] = {1.0, 0.85, 0.72, 0.6};
+constexpr int kPageLabelSteps = int(sizeof(kPageLabelScales) / sizeof(kPageLabelScales[0]));
+
+// Lays the labels of a page out: labels nearer each other than a quarter of a line (side by
+// side, as along a staging row) read as one word or cover each other, and step down in size
+// together until they stand apart; a label the page's edge would cut moves inside it.
+std::vector<Performer::PageLabelPlace> PlacePageLabels(wxDC& dc, const std::vector<Performer*>& drawn, int set,
+                                                       int subset, const wxRect& shown) {
+    const size_t n = drawn.size();
+    std::vector<Performer::PageLabelPlace> places(n);
+    std::vector<wxSize> text(n);
+    int tallest = 0;
+    for (size_t i = 0; i < n; ++i) {
+        text[i] = dc.GetTextExtent(drawn[i]->GetLabel());
+        tallest = std::max(tallest, text[i].y);
+    }
+    std::vector<int> step(n, 0);
+    std::vector<wxRect> boxes(n);
+    std::vector<size_t> order(n);
+    for (int round = 0; round < kPageLabelSteps; ++round) {
+        for (size_t i = 0; i < n; ++i) {
+            places[i].scale = kPageLabelScales[step[i]];
+            boxes[i] = text[i].x > 0 ? drawn[i]->GetPageLabelBox(text[i], set, subset, places[i]) : wxRect();
+            order[i] = i;
+        }
+        std::sort(order.begin(), order.end(), [&boxes](size_t a, size_t b) { return boxes[a].x < boxes[b].x; });
+        std::vector<bool> crowded(n, false);
+        for (size_t k = 0; k < n; ++k) {
+            const wxRect& a = boxes[order[k]];
+            if (a.IsEmpty()) continue;
+            for (size_t m = k + 1; m < n && boxes[order[m]].x < a.GetRight() + tallest; ++m) {
+                const wxRect& b = boxes[order[m]];
+                if (b.IsEmpty()) continue;
+                const int gap = std::max(a.height, b.height) / 4;
+                if (wxRect(a).Inflate(gap, 0).Intersects(b)) {
+                    crowded[order[k]] = crowded[order[m]] = true;
+                }
+            }
+        }
+        bool smaller = false;
+        for (size_t i = 0; i < n; ++i) {
+            if (crowded[i] && step[i] + 1 < kPageLabelSteps) {
+                ++step[i];
+                smaller = true;
+            }
+        }
+        if (!smaller) break;
+    }
+    // Inside what the page shows, in device pixels: a performer it shows keeps its label whole.
+    double sx = 1.0, sy = 1.0;
+    dc.GetUserScale(&sx, &sy);
+    const wxPoint origin = dc.GetDeviceOrigin();
+    if (sx <= 0.0 || sy <= 0.0) return places;
+    const wxPoint offset = PagePainter::Get().GetCanvasImageOffset();
+    for (size_t i = 0; i < n; ++i) {
+        places[i].scale = kPageLabelScales[step[i]];
+        const wxRect box = drawn[i]->GetPageLabelBox(text[i], set, subset, places[i]);
+        const VECTOR3 at = drawn[i]->GetPosition();
+        const wxPoint self(origin.x + int(std::floor((at[0] * 100.0 + offset.x) * sx)),
+                           origin.y + int(std::floor((-at[1] * 100.0 + offset.y) * sy)));
+        if (box.IsEmpty() || !shown.Contains(self)) continue;
+        const double left = origin.x + box.x * sx, right = origin.x + (box.x + box.width) * sx;
+        const double top = origin.y + box.y * sy, bottom = origin.y + (box.y + box.height) * sy;
+        double dx = 0.0, dy = 0.0;
+        if (left < shown.x) dx = shown.x - left;
+        else if (right > shown.x + shown.width) dx = shown.x + shown.width - right;
+        if (top < shown.y) dy = shown.y - top;
+        else if (bottom > shown.y + shown.height) dy = shown.y + shown.height - bottom;
+        // One more pixel inwards, for the rounding of the move itself.
+        places[i].dx = dx == 0.0 ? 0.0 : (dx + (dx > 0 ? 1 : -1)) / sx;
+        places[i].dy = dy == 0.0 ? 0.0 : (dy + (dy > 0 ? 1 : -1)) / sy;
+    }
+    return places;
+}
+
+}  // namespace
+
 std::vector<const Performer*> PerformerListSingleton::DrawPerformersOnPage(wxDC& dc, bool pdf, int set, int subset,
                                                                           const wxRect* shown) {
     DrillSetQueries* sets = PerformerSets();
@@ -547,6 +628,7 @@ std::vector<const Performer*> PerformerListSingleton::DrawPerformersOnPage(wxDC&
     dc.GetUserScale(&sx, &sy);
     const wxPoint origin = dc.GetDeviceOrigin();
     std::vector<const Performer*> leftOut;
+    std::vector<Performer*> drawn;
     // Props lie under the performers that stand on them.
     for (const bool props : {true, false}) {
         for (const auto& performer : _performers) {
@@ -564,8 +646,15 @@ std::vector<const Performer*> PerformerListSingleton::DrawPerformersOnPage(wxDC&
                     continue;
                 }
             }
-            performer->Draw(dc, set, subset, printing, pdf);
+            drawn.push_back(performer.get());
         }
+    }
+    std::vector<Performer::PageLabelPlace> places(drawn.size());
+    if (shown != nullptr) {
+        places = PlacePageLabels(dc, drawn, set, subset, *shown);
+    }
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        drawn[i]->Draw(dc, set, subset, printing, pdf, places[i]);
     }
     return leftOut;
 }

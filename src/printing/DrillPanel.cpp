@@ -21,6 +21,7 @@
 #include "sets/DrillSetListSingleton.h"
 #include "sets/Subset.h"
 #include "tools/ToolSingleton.h"
+#include "tools/performers/ToolPerformerLabel.h"
 #include "undo/UASubsetChange.h"
 #include "undo/UndoSingleton.h"
 #include "view/GUI.h"
@@ -28,6 +29,7 @@
 
 #include <wx/cmndata.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 #include <wx/thread.h>
@@ -638,6 +640,9 @@ void DrillPanel::LeftMouseDown(wxMouseEvent& event) {
         }
     }
     Subset* subset = sets->GetSubset(cdz::kCurrentSet, cdz::kCurrentSubset);
+    // Labels: a press on one drags it with the label tool, and selects nobody. An arrow node or
+    // a text box under it still takes the press.
+    const bool labelHit = prv_BeginLabelDrag(p);
     // Arrow nodes.
     if (subset != nullptr) {
         for (const auto& arrow : subset->GetArrows()) {
@@ -683,9 +688,9 @@ void DrillPanel::LeftMouseDown(wxMouseEvent& event) {
         }
     }
     // Performers.
-    bool hit = false;
+    bool hit = labelHit;
     const auto& list = PerformerListSingleton::GetPerformerList();
-    for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t i = 0; i < list.size() && !labelHit; ++i) {
         if (list[i] && IsHit(list[i]->GetPosition(), p)) {
             // One hit of two names: the performers pass and the performer's index.
             const int names[2] = {cdz::kPickPerformer, int(i)};
@@ -705,6 +710,37 @@ void DrillPanel::LeftMouseDown(wxMouseEvent& event) {
     }
     Refresh(true);
     Update();
+}
+
+bool DrillPanel::prv_BeginLabelDrag(const VECTOR3& p) {
+    int subsetIndex = 0;
+    const int set = DrillSetListSingleton::GetInstance()->GetCurrentSet(&subsetIndex);
+    // Labels are measured as the page draws them: in page units, in the label font.
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    const wxFont& font = PerformerListSingleton::GetInstance()->GetLabelFont();
+    if (font.IsOk()) dc.SetFont(font);
+    const VECTOR3 at = FieldToPage(p);
+    const wxPoint pressed(int(std::floor(at[0])), int(std::floor(at[1])));
+    const auto& list = PerformerListSingleton::GetPerformerList();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::shared_ptr<Performer>& performer = list[i];
+        // Only the labels the page draws, where it draws them: a label too short to clear its
+        // marker is drawn beyond it, and a press on the marker selects the performer.
+        if (!performer || !performer->IsDisplayed() || !performer->HasSubset(set, subsetIndex)) continue;
+        if (!performer->GetPageLabelBox(dc, set, subsetIndex).Contains(pressed)) continue;
+        ToolSingleton* tools = ToolSingleton::Instance();
+        if (!tools->SetTool(cdz::kToolPerformerLabel)) return false;
+        auto* labelTool = dynamic_cast<ToolPerformerLabel*>(tools->GetActiveTool());
+        if (labelTool == nullptr) return false;
+        labelTool->BeginLabelDrag(performer, int(i), [&dc, set, subsetIndex](const Performer& moving) {
+            VECTOR2 shown;
+            moving.GetPageLabelBox(dc, set, subsetIndex, &shown);
+            return shown;
+        });
+        return true;
+    }
+    return false;
 }
 
 void DrillPanel::MouseMotion(wxMouseEvent& event) {
@@ -748,7 +784,14 @@ void DrillPanel::MouseMotion(wxMouseEvent& event) {
         return;
     }
     const int toolId = tools->GetCurrentToolId();
-    if (toolId == cdz::kToolPrintTxtCtrl) {
+    if (toolId == cdz::kToolPerformerLabel) {
+        auto* labelTool = dynamic_cast<ToolPerformerLabel*>(tools->GetActiveTool());
+        if (labelTool != nullptr && labelTool->HasPerformer()) {
+            labelTool->OnMouseMotion(p);
+            prv_RefreshNow(true);
+            return;
+        }
+    } else if (toolId == cdz::kToolPrintTxtCtrl) {
         auto* textTool = dynamic_cast<ToolPrintTxtCtrl*>(tools->GetActiveTool());
         if (textTool != nullptr && textTool->IsDragging()) {
             textTool->OnMouseMotion(p);
@@ -790,7 +833,9 @@ void DrillPanel::LeftMouseUp(wxMouseEvent& event) {
     PerformerListSingleton::GetInstance()->GetGroups().DeleteGroup("SELECTION2", false);
     ToolSingleton* tools = ToolSingleton::Instance();
     const int toolId = tools->GetCurrentToolId();
-    if (toolId == cdz::kToolPrintTxtCtrl) {
+    if (toolId == cdz::kToolPerformerLabel) {
+        if (Tool* labelTool = tools->GetActiveTool()) labelTool->OnMouseUp(VECTOR3());
+    } else if (toolId == cdz::kToolPrintTxtCtrl) {
         auto* textTool = dynamic_cast<ToolPrintTxtCtrl*>(tools->GetActiveTool());
         if (textTool != nullptr && (textTool->IsPlacing() || textTool->IsDragging())) {
             textTool->OnMouseUp(event.GetX(), event.GetY(), EventToField(event));

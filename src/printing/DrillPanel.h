@@ -197,6 +197,8 @@ private:
     void prv_DrawNotes(wxDC& dc, int h10);
     void prv_DrawHeader(wxDC& dc, int h10);
     void prv_RecordSubsetUndo();
+    // A press at p on a label the page draws: the label tool takes it; true when one was hit.
+    bool prv_BeginLabelDrag(const VECTOR3& p);
     // Stores the view in effect as the current page's own, before it is zoomed or panned.
     void prv_ArrangePageView();
     // Names, below the field, the performers of the page that lie beyond what it shows;

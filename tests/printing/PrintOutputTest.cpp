@@ -1,6 +1,8 @@
 // Drill pages and dot sheets to PDF, the printer's page bitmap and the print tools,
 // driven through the main frame as a user drives them; PDFs read back with poppler.
 #include "app/DrillFrame.h"
+#include "dialogs/NewDrillWizardSelections.h"
+#include "dialogs/WizardPerformerSections.h"
 #include "forms/BullPen.h"
 #include "performers/PerformerGroup.h"
 #include "foundation/FieldSettings.h"
@@ -26,6 +28,7 @@
 #include "app/PanelMain.h"
 #include "undo/UndoSingleton.h"
 #include "view/CommandIds.h"
+#include "view/GUI.h"
 
 #include "CommandOutput.h"
 #include "FileText.h"
@@ -50,6 +53,7 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -480,6 +484,86 @@ TEST_F(PrintOutput, PdfTextLiesWhereTheDeviceContextMeasuresIt) {
 }
 
 
+
+// The page of a whole band waiting in the staging area, as the wizard's largest preset leaves
+// it, with two more performers standing in the staging area outside the rows: every label the
+// page prints is a word of its own, none lies over another text, and every performer is either
+// named on the page or counted among those waiting beyond it.
+TEST_F(PrintOutput, AWholeBandsPagePrintsEveryLabelApartAndClearOfOtherTexts) {
+    NewDrillWizardSelections band;
+    band.SetDrillFrame(frame);
+    const auto& presets = WizardPerformerSections::GetPresets();
+    const auto large = std::find_if(presets.begin(), presets.end(), [](const WizardPerformerSections::Preset& preset) {
+        return wxString(preset.label).Contains("147");
+    });
+    ASSERT_NE(large, presets.end());
+    for (const auto& [count, id] : large->sections) {
+        const EquipmentTexture* equipment = Gui::Instance()->GetEquipmentTexture(id);
+        ASSERT_NE(equipment, nullptr) << id;
+        PerformerSection* section = band.AddSection();
+        section->_equipment = equipment;
+        section->_count = count;
+        section->_modelName = PerformerModels::GetModelOfEquipment(id);
+        section->_uniformName = "Cadenzia";
+        section->_uniformFile = "Cadenzia.uni";
+    }
+    band.Apply();
+    ASSERT_EQ(performers->GetPerformerCount(), 147);
+    const FieldSettings& field = FieldView::Get().GetFieldSettings();
+    // Outside the rows: one beside them, one at the right edge of what the page shows.
+    const VECTOR3 strays[] = {VECTOR3(field.GetHalfWidth() - 1.0f, field.GetHalfDepth() + 0.5f, 0),
+                              VECTOR3(field.GetHalfWidth() + 0.6f, field.GetHalfDepth() + 0.5f, 0)};
+    for (int i = 0; i < 2; ++i) {
+        auto stray = performers->AddNewPerformer(0, 0, PerformerModels::kMaleModelName);
+        stray->SetTag("Y" + std::to_string(i + 1));
+        stray->SetFieldPosition(strays[i], 1, 0);
+    }
+    sets->SetCurrentSetAndSubset(1, 0, 0);
+    const wxString pdf = Path("band.pdf");
+    ASSERT_TRUE(cdz::print::WriteDrillPagesPdf(*Page(), 0, 1, pdf, GlobalSettings::Instance()->GetPrintData()).written);
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    const std::string text = PdfText(pdf);
+    std::set<std::string> tags;
+    for (const auto& performer : PerformerListSingleton::GetPerformerList()) tags.insert(performer->GetLabel().ToStdString());
+    std::set<std::string> named;
+    for (const PdfWord& word : words) {
+        std::string bare = word.text;
+        while (!bare.empty() && (bare.back() == ',' || bare.back() == ':')) bare.pop_back();
+        if (tags.count(bare) != 0) named.insert(bare);
+    }
+    int waiting = 0;
+    std::smatch count;
+    if (std::regex_search(text, count, std::regex("([0-9]+) (more )?performers? waits? in the staging area"))) {
+        waiting = std::stoi(count[1].str());
+    }
+    EXPECT_GT(named.size(), 20u) << text;
+    EXPECT_EQ(int(named.size()) + waiting, int(tags.size())) << text;
+    EXPECT_TRUE(named.count("Y1") == 1 && named.count("Y2") == 1) << text;
+    // No text over or against another on its line (two labels a hair apart read as one word):
+    // the captions, the header, the labels, the line at the foot.
+    constexpr double kApart = 1.0;  // points
+    for (size_t i = 0; i < words.size(); ++i) {
+        for (size_t j = i + 1; j < words.size(); ++j) {
+            const PdfWord& a = words[i];
+            const PdfWord& b = words[j];
+            const double across = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+            const double down = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+            EXPECT_FALSE(across > -kApart && down > 0.5) << "\"" << a.text << "\" runs into \"" << b.text << "\"";
+        }
+    }
+    // Each label the page names lies whole inside the field area's frame.
+    const wxPoint origin = Page()->GetFieldOrigin();
+    const int h10 = Page()->GetPrintableHeight() / 10;
+    constexpr double kPoints = 0.75;  // points per page pixel
+    const double left = origin.x * kPoints, top = origin.y * kPoints;
+    const double right = (origin.x + Page()->GetPrintableWidth()) * kPoints;
+    const double bottom = (origin.y + Page()->GetPrintableHeight() - 2 * h10) * kPoints;
+    for (const PdfWord& word : words) {
+        if (tags.count(word.text) == 0) continue;
+        EXPECT_TRUE(word.x0 >= left && word.x1 <= right && word.y0 >= top && word.y1 <= bottom)
+            << word.text << " is cut by the frame";
+    }
+}
 
 // A marker picture of the test's own: a filled square, which the page recolours per performer.
 void WriteSolidMarker(const wxString& name) {

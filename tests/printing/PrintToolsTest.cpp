@@ -29,6 +29,7 @@
 #include "foundation/FieldSettings.h"
 #include "foundation/FieldView.h"
 
+#include "DrillFileBytes.h"
 #include "ScriptedPrompts.h"
 #include "StartupFrame.h"
 
@@ -264,6 +265,73 @@ TEST_F(PrintTools, ClickingAPerformerOnThePageSelectsIt) {
         page->GetEventHandler()->ProcessEvent(click);
     }
     EXPECT_TRUE(performer->IsSelected());
+}
+
+// A press on a performer's label takes the label, not the performer standing under it: the
+// label follows the mouse with the label tool, the labels of a selection move together, and
+// undo gives the drill's bytes back.
+TEST_F(PrintTools, DraggingALabelOnThePageMovesItAndUndoes) {
+    frame->SetViewMode(cdz::kViewPrintLayout, true);
+    DrillPanel* page = frame->GetPanelMain()->GetDrillPanel();
+    PerformerListSingleton* performers = PerformerListSingleton::GetInstance();
+    UndoSingleton* undo = UndoSingleton::Instance();
+    std::shared_ptr<Performer> labelled = PerformerListSingleton::GetPerformerList()[0];  // at (0, 0)
+    // Long enough to be drawn where it points: 0.8 below its performer, on top of another.
+    labelled->SetLabelVector(VECTOR2(0, 1), 80, 1, 0);
+    std::shared_ptr<Performer> under = performers->AddNewPerformer(0, 0, PerformerModels::kMaleModelName);
+    under->SetTag("U1");
+    under->SetFieldPosition(VECTOR3(0, -0.8f, 0), 1, 0);
+    std::shared_ptr<Performer> partner = performers->AddNewPerformer(0, 0, PerformerModels::kMaleModelName);
+    partner->SetTag("P1");
+    partner->SetFieldPosition(VECTOR3(6, 0, 0), 1, 0);
+    partner->SetLabelVector(VECTOR2(1, 0), 60, 1, 0);
+    sets->SetCurrentSetAndSubset(1, 0, 0);
+    performers->ClearSelection();
+    const std::string before = cdz::test::DrillFileBytes();
+    const int steps = undo->GetUndoCount();
+
+    auto drag = [page](VECTOR2 from, VECTOR2 to) {
+        const wxPoint a = page->FieldToScreenPoint(from[0], from[1]);
+        const wxPoint b = page->FieldToScreenPoint(to[0], to[1]);
+        for (auto [type, at] : {std::pair{wxEVT_LEFT_DOWN, a}, std::pair{wxEVT_MOTION, b}, std::pair{wxEVT_LEFT_UP, b}}) {
+            wxMouseEvent event(type);
+            event.SetPosition(at);
+            event.SetLeftDown(type != wxEVT_LEFT_UP);
+            event.SetEventObject(page);
+            page->GetEventHandler()->ProcessEvent(event);
+        }
+    };
+    auto labelPoint = [](const Performer& performer) {
+        const VECTOR3 at = performer.GetPosition();
+        const VECTOR2 v = performer.GetLabelVector(1, 0);
+        return VECTOR2(at[0] - v[0] / 100, at[1] - v[1] / 100);
+    };
+    // One field unit is some 40 pixels on this page: a pixel's rounding is well inside 0.05.
+    const float pixel = 0.05f;
+
+    drag(VECTOR2(0, -0.8f), VECTOR2(1, -1.3f));
+    EXPECT_EQ(tools->GetCurrentToolId(), cdz::kToolPerformerLabel);
+    EXPECT_FALSE(under->IsSelected());
+    EXPECT_FALSE(labelled->IsSelected());
+    EXPECT_NEAR(labelPoint(*labelled)[0], 1.0f, pixel);
+    EXPECT_NEAR(labelPoint(*labelled)[1], -1.3f, pixel);
+    EXPECT_NEAR(labelPoint(*partner)[0], 5.4f, 1e-5f);  // not selected: stays
+    EXPECT_EQ(undo->GetUndoCount(), steps + 1);
+
+    // Both selected: dragging one label moves the other by as much.
+    performers->SelectPerformer(labelled->GetName(), true);
+    performers->SelectPerformer(partner->GetName(), false);
+    drag(VECTOR2(1, -1.3f), VECTOR2(1, -2.3f));
+    EXPECT_NEAR(labelPoint(*labelled)[1], -2.3f, pixel);
+    EXPECT_NEAR(labelPoint(*partner)[0], 5.4f, pixel);
+    EXPECT_NEAR(labelPoint(*partner)[1], -1.0f, pixel);
+    EXPECT_TRUE(labelled->IsSelected() && partner->IsSelected());
+    EXPECT_EQ(undo->GetUndoCount(), steps + 2);
+
+    undo->Undo();
+    undo->Undo();
+    performers->ClearSelection();
+    EXPECT_EQ(cdz::test::DrillFileBytes(), before);
 }
 
 // The largest-step read-out follows the selection made on the page: a performer's own,
