@@ -126,6 +126,9 @@ public:
     // The menu bar, its command table and the accelerators.
     void CreateMenu();
     void CreateAcceleratorTable();
+    // A shortcut typed with Shift: the key's own character picks the menu item ("Ctrl-Shift-5"
+    // is the key 5 whatever Shift makes of it), else the typed character picks from the table.
+    void OnShiftedShortcut(wxKeyEvent& event);
     wxMenu* GetRecentMenu() { return _recentMenu; }
     wxMenu* GetEditMenu() { return _editMenu; }
     void OnUpdateMenuFile(wxUpdateUIEvent& event);

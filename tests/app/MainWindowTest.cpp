@@ -382,6 +382,43 @@ TEST_F(MainWindow, AcceleratorTableSendsEachKeyToItsCommand) {
     }
 }
 
+// A Shift+Ctrl+digit shortcut as GTK hands it to the frame on the display's US keymap: the
+// character Shift made as the key code (the toolkit turns "%" back into "5" but leaves "(" and
+// ")"), the key symbol as raw code and the hardware key as raw flags. It goes the toolkit's way:
+// the frame's key hook first, then, unless the hook took it, the frame's table.
+TEST_F(MainWindow, ShiftedDigitShortcutsFromTheKeyboardOpenTheirTools) {
+    struct ShiftedKey {
+        int keyCode;
+        unsigned symbol;
+        unsigned hardwareKey;
+        int tool;
+    };
+    const ShiftedKey cases[] = {
+        {'2', '@', 11, cdz::kToolCanvasEditor},
+        {'5', '%', 14, cdz::kToolProps},
+        {'(', '(', 18, cdz::kToolCamera},  // the menu's Ctrl-Shift-9 wins over Ctrl and "("
+        {')', ')', 19, cdz::kToolDisplayOptions},
+    };
+    wxWindow* focus = frame->GetPanelMain()->GetGLWindow();
+    for (const ShiftedKey& c : cases) {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = c.keyCode;
+        key.m_rawCode = c.symbol;
+        key.m_rawFlags = c.hardwareKey;
+        key.m_controlDown = true;
+        key.m_shiftDown = true;
+        key.SetEventObject(focus);
+        if (!frame->HandleWindowEvent(key) || key.GetSkipped()) {
+            const int command = frame->GetAcceleratorTable()->GetCommand(key);
+            if (command != -1) {
+                Command(command);
+            }
+        }
+        wxTheApp->Yield();
+        EXPECT_EQ(ToolSingleton::Instance()->GetToolId(), c.tool) << "key symbol " << c.symbol;
+    }
+}
+
 TEST_F(MainWindow, CountKeysStepAcrossSetsAndTabSwitchesTheSelectionMode) {
     Command(cdz::kCmdAddSet);  // a second set
     sets->SetCurrentSetAndCount(1, 7);
