@@ -3,6 +3,7 @@
 #include "archive/NewFilesRecord.h"
 #include "archive/RegularFile.h"
 #include "archive/SafeFileWriter.h"
+#include "archive/WriteTarget.h"
 #include "foundation/Misc.h"
 
 #include <wx/filefn.h>
@@ -64,20 +65,6 @@ struct NewCopy {
     std::string destination;
 };
 
-bool WriteWhole(int fd, const char* bytes, size_t size) {
-    for (size_t done = 0; done < size;) {
-        const ssize_t wrote = ::write(fd, bytes + done, size - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
-
 // Writes source whole beside destination and renames it there, unsynced (the caller's
 // record names it until the sync at the end). False, with the reason, when it could not.
 bool CopyIntoNewFile(const NewCopy& copy, char* buffer, size_t bufferBytes, wxString& error) {
@@ -114,7 +101,7 @@ bool CopyIntoNewFile(const NewCopy& copy, char* buffer, size_t bufferBytes, wxSt
             break;
         }
         if ((got < 0 && errno != EINTR) ||
-            (got > 0 && !WriteWhole(out.Descriptor(), buffer, static_cast<size_t>(got)))) {
+            (got > 0 && !cdz::files::WriteWhole(out.Descriptor(), buffer, static_cast<size_t>(got)))) {
             error = wxString::FromUTF8(std::strerror(errno));
             return false;
         }

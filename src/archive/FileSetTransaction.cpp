@@ -86,21 +86,6 @@ std::vector<std::string> prv_Fields(const std::string& line) {
     }
 }
 
-bool prv_WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
-
 bool prv_SyncPath(const std::string& path, int flags) {
     const int fd = ::open(path.c_str(), flags);
     if (fd < 0) {
@@ -153,17 +138,6 @@ bool prv_TakeAttributesAt(int folder, const std::string& temporary, const std::s
     return taken;
 }
 
-// The real path of a folder, with its separator; empty when it cannot be resolved.
-std::string prv_RealFolder(const std::string& folder) {
-    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
-    if (real == nullptr) {
-        return std::string();
-    }
-    std::string path = real;
-    std::free(real);
-    return path.back() == '/' ? path : path + "/";
-}
-
 // The path with every link of its folder resolved; empty when its folder does
 // not exist or its last part is no name ("", ".", "..").
 std::string prv_Resolved(std::string path) {
@@ -175,7 +149,7 @@ std::string prv_Resolved(std::string path) {
     if (name.empty() || name == "." || name == "..") {
         return std::string();
     }
-    const std::string folder = prv_RealFolder(slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1));
+    const std::string folder = RealFolder(slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1));
     return folder.empty() ? folder : folder + name;
 }
 
@@ -265,7 +239,7 @@ FileSetTransaction::FileSetTransaction(const wxString& folder, const wxString& j
     if (!path.empty() && !wxFileName::DirExists(path)) {
         wxFileName::Mkdir(path, 0777, wxPATH_MKDIR_FULL);
     }
-    _root = prv_RealFolder(prv_Native(path));
+    _root = RealFolder(prv_Native(path));
 }
 
 FileSetTransaction::~FileSetTransaction() {
@@ -301,12 +275,12 @@ bool FileSetTransaction::prv_Journal(const std::string& record, wxString& error)
         // Held while this program writes the set: the start of another copy leaves it alone.
         ::flock(_journal, LOCK_EX | LOCK_NB);
         _journalPath = pattern;
-        if (!prv_WriteAll(_journal, std::string(kHeader) + "\nroot\t" + prv_Escape(_root) + "\n")) {
+        if (!WriteWhole(_journal, std::string(kHeader) + "\nroot\t" + prv_Escape(_root) + "\n")) {
             error = wxString::FromUTF8(std::strerror(errno));
             return false;
         }
     }
-    if (!prv_WriteAll(_journal, record + "\n")) {
+    if (!WriteWhole(_journal, record + "\n")) {
         error = wxString::FromUTF8(std::strerror(errno));
         return false;
     }
@@ -358,7 +332,7 @@ bool FileSetTransaction::MakeFolder(const wxString& folder, wxString& error) {
     }
     // The folders to make lie inside the set's folder, links resolved, and every path
     // the journal names stays one the system can reach: all is checked before the first.
-    std::string native = prv_RealFolder(existing.empty() ? std::string(".") : existing);
+    std::string native = RealFolder(existing.empty() ? std::string(".") : existing);
     struct stat opened {};
     struct stat resolved {};
     if (native.empty() || ::fstat(fd, &opened) != 0 || ::stat(native.c_str(), &resolved) != 0 ||
@@ -673,7 +647,7 @@ bool prv_ReadJournal(const std::vector<std::vector<std::string>>& records, const
         return root == allowed || prv_Inside(root, allowed);
     });
     // The folder as this program wrote it: its real path, within the program's folders.
-    if (!rootAllowed || prv_RealFolder(root) != root) {
+    if (!rootAllowed || RealFolder(root) != root) {
         refused = root;
         return false;
     }
@@ -878,13 +852,13 @@ void prv_Walk(int folder, const std::string& path, int depth, const struct stat&
 void TidyUnfinishedWrites(const wxString& journalFolder, const std::vector<wxString>& folders, int depth) {
     std::vector<std::string> roots;
     for (const wxString& folder : folders) {
-        const std::string real = prv_RealFolder(prv_Native(folder));
+        const std::string real = RealFolder(prv_Native(folder));
         if (!real.empty()) {
             roots.push_back(real);
         }
     }
     // The sets first: a committed set still needs the files it staged.
-    const std::string journals = prv_RealFolder(prv_Native(journalFolder));
+    const std::string journals = RealFolder(prv_Native(journalFolder));
     struct stat journalsInfo {};
     std::vector<std::string> ours;
     std::vector<std::string> newFiles;

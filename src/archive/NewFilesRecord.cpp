@@ -30,20 +30,6 @@ constexpr off_t kMostRecordBytes = off_t(16) << 20;
 
 wxString prv_RecordText(const std::string& path) { return wxString(path.c_str(), wxConvFile); }
 
-bool prv_WriteRecord(int fd, const std::string& text) {
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
-
 // Whether path is absolute, a plain spelling (no empty, "." or ".." part) and lies below one of roots.
 bool prv_IsPlainPathWithin(const std::string& path, const std::vector<std::string>& roots) {
     if (path.empty() || path.size() >= PATH_MAX || path[0] != '/' || path.back() == '/') {
@@ -105,7 +91,7 @@ bool NewFilesRecord::Begin(const std::vector<std::string>& paths, wxString& erro
     ::flock(fd, LOCK_EX | LOCK_NB);
     // The record reaches the disk, and its name in the folder, before any file it names is made.
     const int folder = ::open(_journalFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool written = prv_WriteRecord(fd, text) && ::fsync(fd) == 0 && folder >= 0 && ::fsync(folder) == 0;
+    const bool written = WriteWhole(fd, text) && ::fsync(fd) == 0 && folder >= 0 && ::fsync(folder) == 0;
     const int code = errno;
     if (folder >= 0) {
         ::close(folder);

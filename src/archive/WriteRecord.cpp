@@ -41,23 +41,13 @@ Places& prv_Places() {
     return places;
 }
 
-std::string prv_RealFolder(const std::string& folder) {
-    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
-    if (real == nullptr) {
-        return std::string();
-    }
-    std::string path = real;
-    std::free(real);
-    return path.back() == '/' ? path : path + "/";
-}
-
 wxString prv_Wide(const std::string& path) { return wxString(path.c_str(), wxConvFile); }
 
 // Whether the real folder lies within a folder the start tidies, no deeper than it looks.
 bool prv_TidiedByTheStart(Places& places, const std::string& folder) {
     for (size_t i = 0; i < places.tidied.size(); ++i) {
         if (places.realTidied[i].empty()) {
-            places.realTidied[i] = prv_RealFolder(places.tidied[i]);
+            places.realTidied[i] = RealFolder(places.tidied[i]);
         }
         const std::string& root = places.realTidied[i];
         if (!root.empty() && folder.compare(0, root.size(), root) == 0 &&
@@ -66,20 +56,6 @@ bool prv_TidiedByTheStart(Places& places, const std::string& folder) {
         }
     }
     return false;
-}
-
-bool prv_WriteAll(int fd, const std::string& text) {
-    for (size_t done = 0; done < text.size();) {
-        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
 }
 
 // The process digits of a record's name; empty when it is no such name.
@@ -118,7 +94,7 @@ void SetWriteRecordPlaces(const std::string& recordFolder, const std::vector<std
 WriteRecord::WriteRecord(const std::string& target) {
     const size_t slash = target.rfind('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    const std::string folder = prv_RealFolder(slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1));
+    const std::string folder = RealFolder(slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1));
     std::string recordFolder;
     {
         Places& places = prv_Places();
@@ -140,7 +116,7 @@ WriteRecord::WriteRecord(const std::string& target) {
                      prv_Wide(recordFolder), wxString::FromUTF8(std::strerror(errno)));
         return;
     }
-    const bool written = prv_WriteAll(fd, kRecordHeader + folder + name + std::string(1, '\0'));
+    const bool written = WriteWhole(fd, kRecordHeader + folder + name + std::string(1, '\0'));
     ::close(fd);
     if (!written) {
         std::remove(pattern.c_str());

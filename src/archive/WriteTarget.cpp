@@ -42,6 +42,30 @@ int OpenFolderWithoutLinks(const std::string& path) {
     return fd;
 }
 
+bool WriteWhole(int fd, const char* bytes, size_t size) {
+    for (size_t done = 0; done < size;) {
+        const ssize_t wrote = ::write(fd, bytes + done, size - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+std::string RealFolder(const std::string& folder) {
+    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (real == nullptr) {
+        return std::string();
+    }
+    std::string path = real;
+    std::free(real);
+    return path.back() == '/' ? path : path + "/";
+}
+
 bool ResolveWriteTarget(const std::string& path, std::string& target, std::string& error) {
     target = path;
     std::string current = path;

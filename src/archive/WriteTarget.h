@@ -19,4 +19,12 @@ bool ResolveWriteTarget(const wxString& path, wxString& target, wxString& error)
 // was checked, whatever is renamed meanwhile. -1 when a part is no folder or a link.
 int OpenFolderWithoutLinks(const std::string& path);
 
+// Writes every byte to fd, going on after an interrupted or short write; false when
+// the descriptor refuses (errno says why).
+bool WriteWhole(int fd, const char* bytes, size_t size);
+inline bool WriteWhole(int fd, const std::string& text) { return WriteWhole(fd, text.data(), text.size()); }
+
+// The real path of a folder, with its separator; empty when it cannot be resolved.
+std::string RealFolder(const std::string& folder);
+
 }  // namespace cdz::files
