@@ -294,6 +294,7 @@ public:
     // The label's box on a page for a text of that size (in the font the context holds), put there.
     wxRect GetPageLabelBox(const wxSize& text, int set, int subset, const PageLabelPlace& place) const;
     void DrawProp(wxDC& dc, int set, int subset, bool printing);
+    void DrawProp(wxDC& dc, int set, int subset, bool printing, const PageLabelPlace& place);
     // The tag centred on (px, py) moved against the label vector, and a leader towards the performer.
     void DrawLabel(wxDC& dc, int set, int subset, double px, double py);
     // The box, in the page's drawing units and with the font the context holds, that the

@@ -327,16 +327,7 @@ void Performer::Draw(wxDC& dc, int set, int subset, bool printing, bool pdf) {
 
 void Performer::Draw(wxDC& dc, int set, int subset, bool printing, bool pdf, const PageLabelPlace& place) {
     if (_place->isProp) {
-        if (!_prop) {
-            return;
-        }
-        PagePainter& page = PagePainter::Get();
-        const wxPoint offset = page.GetCanvasImageOffset();
-        const VECTOR3 at = _place->at;
-        const float px = at[0] * 100.0f + float(offset.x);
-        const float py = -at[1] * 100.0f + float(offset.y);
-        _prop->Draw2D(dc, printing, IsSelected(), _currentState->GetAngleUpperBody()->angle, VECTOR2(px, py));
-        prv_DrawLabel(dc, set, subset, px, py, wxSize(), place);
+        DrawProp(dc, set, subset, printing, place);
         return;
     }
     PagePainter& page = PagePainter::Get();
@@ -391,6 +382,10 @@ void Performer::Draw(wxDC& dc, int set, int subset, bool printing, bool pdf, con
 }
 
 void Performer::DrawProp(wxDC& dc, int set, int subset, bool printing) {
+    DrawProp(dc, set, subset, printing, PageLabelPlace());
+}
+
+void Performer::DrawProp(wxDC& dc, int set, int subset, bool printing, const PageLabelPlace& place) {
     if (!_prop) {
         return;
     }
@@ -400,7 +395,7 @@ void Performer::DrawProp(wxDC& dc, int set, int subset, bool printing) {
     const float px = at[0] * 100.0f + float(offset.x);
     const float py = -at[1] * 100.0f + float(offset.y);
     _prop->Draw2D(dc, printing, IsSelected(), _currentState->GetAngleUpperBody()->angle, VECTOR2(px, py));
-    prv_DrawLabel(dc, set, subset, px, py, wxSize(), PageLabelPlace());
+    prv_DrawLabel(dc, set, subset, px, py, wxSize(), place);
 }
 
 wxSize Performer::prv_MarkerSize() const {
