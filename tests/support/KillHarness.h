@@ -1,11 +1,11 @@
 #pragma once
 
-// Kills a child process that writes into a folder at random moments, then does
-// what the next start of the program does (itself killed at a random moment
-// once when the write left something to tidy), and checks that the folder holds
-// the state before the write or the state after it, never a mix, and no
-// temporary file or journal. CDZ_SAVE_KILLS sets the number of kills (the suite
-// runs a few dozen; scripts/run-save-kills.sh hundreds).
+// Kills a child process that writes into a folder at points spread over the
+// whole write, then does what the next start of the program does (itself killed
+// at a random moment once when the write left something to tidy), and checks
+// that the folder holds the state before the write or the state after it, never
+// a mix, and no temporary file or journal. CDZ_SAVE_KILLS sets the number of
+// kills (the suite runs a few dozen; scripts/run-save-kills.sh hundreds).
 #include "archive/ScratchFolder.h"
 #include "foundation/Misc.h"
 #include "foundation/ProgramFolderTidy.h"
@@ -21,10 +21,12 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -141,14 +143,59 @@ struct KillOutcome {
     int tidy = -1;          // the next start killed in turn: 0 before it changed anything, 1 part way, 2 once done
 };
 
-// Kills a child running write at random moments, from its start to a little past
-// its end (a write takes took microseconds here): before each kill prepare puts
-// the state before in place, after it check looks at what the kill left. Reports
-// the counts; over 20 kills or more some must leave the old state, some the new
-// one and some a temporary file.
+// Runs body in a child that this process traces, and kills it at its stop-th system
+// call stop (the entry and the exit of each call count apart, from the first after
+// it began; 0 kills it before it made any). A child that makes fewer stops runs to
+// its end. Returns the stops the child made, or -1 when this system lets no process
+// trace its child.
+inline long RunKilledAtSystemCall(const std::function<bool()>& body, long stop) {
+    const pid_t child = fork();
+    if (child < 0) {
+        return -1;
+    }
+    if (child == 0) {
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+            _exit(120);
+        }
+        ::raise(SIGSTOP);
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+        return -1;
+    }
+    ::ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    long stops = 0;
+    int deliver = 0;
+    for (;;) {
+        if (stops >= stop) {
+            ::kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return stops;
+        }
+        if (::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver))) != 0 ||
+            waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+            return stops;
+        }
+        // A system call stop, or a signal the child is to have as it would untraced.
+        deliver = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
+        stops += deliver == 0 ? 1 : 0;
+    }
+}
+
+// Kills a child running write at points spread evenly over the whole write, from
+// before its first system call to its last (a kill between two calls finds what a
+// kill at the next call finds: only the calls change the files): before each kill
+// prepare puts the state before in place, after it check looks at what the kill
+// left. Reports the counts; over 20 kills or more some must leave the old state,
+// some the new one and some a temporary file. Where no process may trace its child,
+// the kills fall at random moments of a write that takes took microseconds here,
+// and what they leave is reported only.
 inline void KillAtRandomMoments(const std::string& label, int kills, long took, const std::function<void()>& prepare,
                                 const std::function<bool()>& write,
                                 const std::function<void(int kill, KillOutcome& outcome)>& check) {
+    prepare();
+    const long calls = RunKilledAtSystemCall(write, std::numeric_limits<long>::max());
     std::mt19937 random(12345);
     // The child starts late and copies pages as it goes: it takes longer.
     std::uniform_int_distribution<long> moment(0, took * 3 + 1000);
@@ -157,17 +204,21 @@ inline void KillAtRandomMoments(const std::string& label, int kills, long took, 
     int left = 0;
     int finished = 0;
     int tidies[3] = {0, 0, 0};
-    const auto killOnce = [&](int kill, long delay) {
+    const auto killOnce = [&](int kill) {
         prepare();
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            _exit(write() ? 0 : 1);
+        if (calls >= 0) {
+            RunKilledAtSystemCall(write, kills > 1 ? calls * kill / (kills - 1) : calls / 2);
+        } else {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                _exit(write() ? 0 : 1);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(delay));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
         KillOutcome outcome;
         check(kill, outcome);
         (outcome.old ? old : whole) += 1;
@@ -178,25 +229,19 @@ inline void KillAtRandomMoments(const std::string& label, int kills, long took, 
         }
     };
     for (int kill = 0; kill < kills; ++kill) {
-        killOnce(kill, moment(random));
+        killOnce(kill);
         if (::testing::Test::HasFatalFailure()) {
             return;
         }
     }
-    // On a busy machine the child may never get as far as its end within the
-    // window: later kills, each waiting twice as long, until one does.
-    for (int extra = 1; kills >= 20 && whole == 0 && extra <= 8; ++extra) {
-        killOnce(kills + extra, moment.max() << extra);
-        if (::testing::Test::HasFatalFailure()) {
-            return;
-        }
-    }
-    std::cout << label << ": " << kills << " kills: " << old << " left the old files, " << whole << " the new ones ("
-              << finished << " of them put in place by the next start), " << left
+    std::cout << label << ": " << kills << " kills"
+              << (calls >= 0 ? " over " + std::to_string(calls) + " system call stops: " : " at random moments: ")
+              << old << " left the old files, " << whole << " the new ones (" << finished
+              << " of them put in place by the next start), " << left
               << " left temporary files for the next start; the start that tidied them was killed in turn "
               << tidies[0] + tidies[1] + tidies[2] << " times (" << tidies[0] << " before it changed anything, "
               << tidies[1] << " part way, " << tidies[2] << " once done)\n";
-    if (kills >= 20) {
+    if (kills >= 20 && calls >= 0) {
         EXPECT_GT(old, 0);
         EXPECT_GT(whole, 0);
         EXPECT_GT(left, 0);
