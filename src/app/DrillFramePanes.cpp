@@ -122,6 +122,17 @@ void DrillFrame::ShowInterfaceLanguage() {
     }
     RefreshLayout();
     RefreshViews();
+    // The toolkit may have drawn texts of the new tool panel where the panel stood before the
+    // docking manager laid it out, over the time line and the read-outs below: once the change
+    // is over, every pane but the field is painted again.
+    CallAfter([this] {
+        wxAuiPaneInfoArray& panes = _auiManager.GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i) {
+            if (panes[i].IsShown() && panes[i].window != nullptr && panes[i].name != "panelMain") {
+                panes[i].window->Refresh();
+            }
+        }
+    });
 }
 
 void DrillFrame::prv_ReopenToolForLanguage() {
