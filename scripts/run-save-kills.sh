@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Kills a child process at hundreds of random moments while it writes, for each
-# writer of the user's work: the drill save, the exchange-archive import, the
+# Kills a child process at hundreds of points spread over its system calls while
+# it writes, for each writer of the user's work: the drill save, the exchange-archive import, the
 # uniform save, the drum-set save, the flag save, the settings save and the
 # canvas save, the drill save and a file set through a symbolic link, and the
 # first start's copy of the default content. Each

@@ -1,4 +1,4 @@
-// A first start is killed at random moments while it copies the default content into
+// A first start is killed at points spread over its copy of the default content into
 // the documents; the next start, killed in its turn now and then, and the start after it
 // leave every default file whole, the user's files as they were (a default file they
 // trimmed included) and no temporary file or record.

@@ -1,6 +1,6 @@
-// A child exporting an exchange archive over last week's is killed at random
-// moments, and so is the next start that tidies up after it: after the start
-// that follows, the target is last week's archive or the whole new one, and
+// A child exporting an exchange archive over last week's is killed at points
+// spread over the export, and the next start that tidies up after it at a random
+// moment: after the start that follows, the target is last week's archive or the whole new one, and
 // neither a temporary file nor the export's scratch folder stays.
 #include "documents/ExchangeExport.h"
 #include "archive/SafeFileWriter.h"

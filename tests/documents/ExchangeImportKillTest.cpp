@@ -1,7 +1,8 @@
 // A child importing an exchange archive over files of the same names is killed
-// at random moments, and so is the next start that tidies up after it: after the
-// start that follows, the documents folder holds every old file or every
-// imported one (the nested uniform's too), and no temporary file or journal.
+// at points spread over the import, and the next start that tidies up after it
+// at a random moment: after the start that follows, the documents folder holds
+// every old file or every imported one (the nested uniform's too), and no
+// temporary file or journal.
 #include "documents/ExchangeArchive.h"
 #include "foundation/Misc.h"
 #include "support/KillHarness.h"

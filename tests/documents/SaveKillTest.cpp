@@ -1,4 +1,4 @@
-// A child process saving a large drill is killed at random moments: the file is
+// A child process saving a large drill is killed at points spread over the save: the file is
 // always the last whole save or the new one, and no temporary file stays once
 // the next save or start has tidied up. CDZ_SAVE_KILLS sets the number of kills
 // (scripts/run-save-kills.sh runs hundreds; the suite a few dozen).

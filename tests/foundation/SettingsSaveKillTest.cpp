@@ -1,5 +1,5 @@
-// A child saving the settings over the ones saved before is killed at random
-// moments: after the next start the file is the old one or the new one and no
+// A child saving the settings over the ones saved before is killed at points
+// spread over the save: after the next start the file is the old one or the new one and no
 // temporary file stays.
 #include "foundation/GlobalSettings.h"
 

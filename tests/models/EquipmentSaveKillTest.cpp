@@ -1,5 +1,5 @@
 // A child saving a drum set or a flag over the one saved before is killed at
-// random moments: after the next start the file is the old one or the new one
+// points spread over the save: after the next start the file is the old one or the new one
 // and no temporary file stays.
 #include "FileText.h"
 #include "support/KillHarness.h"

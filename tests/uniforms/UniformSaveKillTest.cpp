@@ -1,5 +1,5 @@
-// A child saving a uniform over the one saved before is killed at random
-// moments: after the next start the model folder holds the old uniform or the
+// A child saving a uniform over the one saved before is killed at points
+// spread over the save: after the next start the model folder holds the old uniform or the
 // new one, every file of it, and no temporary file.
 #include "foundation/Misc.h"
 #include "support/KillHarness.h"

@@ -1,4 +1,4 @@
-// A child saving a canvas over the one saved before is killed at random moments:
+// A child saving a canvas over the one saved before is killed at points spread over the save:
 // after the next start the file is the old one or the new one and no temporary
 // file stays.
 #include "view/GUI.h"
