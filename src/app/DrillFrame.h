@@ -306,6 +306,10 @@ private:
     // Writes the drill to the autosave file; false when it was not written (busy, failed).
     bool prv_WriteAutoSave();
     void prv_ReopenToolForLanguage();
+    // An edit of the selection as the tool mode takes it: of the selected performers, or (one
+    // undo step opened first) of the selected forms; nothing in other modes. Then the open
+    // tool and the views show it.
+    void prv_EditSelection(const std::function<void()>& performers, const std::function<void()>& forms);
     // The frame's own modal dialogs, which its close ends itself: the wizard and the
     // start-up prompts (null where none is open).
     std::array<wxDialog*, 3> prv_OwnDialogs() const;

@@ -464,12 +464,16 @@ void DrillFrame::OnShowAll(wxCommandEvent&) {
 
 void DrillFrame::OnFlip(wxCommandEvent& event) {
     const int axis = event.GetId() == cdz::kCmdFlipHorizontal ? 0 : 1;
+    prv_EditSelection([&] { _performers->FlipSelection(axis); }, [&] { _sets->FlipSelectedForms(axis); });
+}
+
+void DrillFrame::prv_EditSelection(const std::function<void()>& performers, const std::function<void()>& forms) {
     const int mode = _tools != nullptr ? _tools->GetToolMode() : cdz::kToolModePerformers;
     if (mode == cdz::kToolModePerformers) {
-        _performers->FlipSelection(axis);
+        performers();
     } else if (mode == cdz::kToolModeForms) {
         _sets->GenerateUndoForSelectedForms();
-        _sets->FlipSelectedForms(axis);
+        forms();
     } else {
         return;
     }
@@ -537,19 +541,7 @@ void DrillFrame::OnMoveSelected(int keyCode) {
             wxLogError("DrillFrame::OnMoveSelected: Incorrect keyCode=%d", keyCode);
             return;
     }
-    const int mode = _tools != nullptr ? _tools->GetToolMode() : cdz::kToolModePerformers;
-    if (mode == cdz::kToolModePerformers) {
-        _performers->MoveSelected(offset);
-    } else if (mode == cdz::kToolModeForms) {
-        _sets->GenerateUndoForSelectedForms();
-        _sets->MoveSelectedForms(offset);
-    } else {
-        return;
-    }
-    if (_tools != nullptr) {
-        _tools->UpdateToolDisplay();
-    }
-    RefreshViews();
+    prv_EditSelection([&] { _performers->MoveSelected(offset); }, [&] { _sets->MoveSelectedForms(offset); });
 }
 
 void DrillFrame::OnDeleteSelectedPerformers(wxCommandEvent&) {

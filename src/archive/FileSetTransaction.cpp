@@ -606,10 +606,7 @@ bool FileSetTransaction::Commit(wxString& error) {
 }
 
 bool FileSetTransaction::IsJournalName(const std::string& name) {
-    const size_t start = std::strlen(kJournalStart);
-    const size_t end = std::strlen(kJournalEnd);
-    return name.size() > start + end && name.compare(0, start, kJournalStart) == 0 &&
-           name.compare(name.size() - end, end, kJournalEnd) == 0;
+    return IsMarkedName(name, kJournalStart, kJournalEnd);
 }
 
 bool IsReservedFileName(const std::string& name) {

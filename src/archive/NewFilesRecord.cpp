@@ -142,12 +142,7 @@ bool NewFilesRecord::Finish(wxString& error) {
     return synced;
 }
 
-bool NewFilesRecord::IsRecordName(const std::string& name) {
-    const size_t start = std::strlen(kRecordStart);
-    const size_t end = std::strlen(kRecordEnd);
-    return name.size() > start + end && name.compare(0, start, kRecordStart) == 0 &&
-           name.compare(name.size() - end, end, kRecordEnd) == 0;
-}
+bool NewFilesRecord::IsRecordName(const std::string& name) { return IsMarkedName(name, kRecordStart, kRecordEnd); }
 
 void NewFilesRecord::Recover(const std::string& recordPath, const std::vector<std::string>& roots) {
     const int fd = ::open(recordPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

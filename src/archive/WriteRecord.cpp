@@ -62,8 +62,7 @@ bool prv_TidiedByTheStart(Places& places, const std::string& folder) {
 std::string prv_RecordPid(const std::string& name) {
     const size_t start = std::strlen(kRecordStart);
     const size_t end = std::strlen(kRecordEnd);
-    if (name.size() <= start + end + 7 || name.compare(0, start, kRecordStart) != 0 ||
-        name.compare(name.size() - end, end, kRecordEnd) != 0) {
+    if (name.size() <= start + end + 7 || !IsMarkedName(name, kRecordStart, kRecordEnd)) {
         return std::string();
     }
     const size_t dot = name.find('.', start);

@@ -129,4 +129,11 @@ bool ResolveWriteTarget(const wxString& path, wxString& target, wxString& error)
     return true;
 }
 
+bool IsMarkedName(const std::string& name, const char* start, const char* end) {
+    const size_t starts = std::strlen(start);
+    const size_t ends = std::strlen(end);
+    return name.size() > starts + ends && name.compare(0, starts, start) == 0 &&
+           name.compare(name.size() - ends, ends, end) == 0;
+}
+
 }  // namespace cdz::files

@@ -27,4 +27,8 @@ inline bool WriteWhole(int fd, const std::string& text) { return WriteWhole(fd, 
 // The real path of a folder, with its separator; empty when it cannot be resolved.
 std::string RealFolder(const std::string& folder);
 
+// Whether a file name begins with start and ends with end, with something between
+// (the names of the program's journals and records).
+bool IsMarkedName(const std::string& name, const char* start, const char* end);
+
 }  // namespace cdz::files

@@ -758,11 +758,13 @@ TEST(TimelinePictures, RowsMusicTileAndRangeMarkersComeWithTheProgram) {
 
 // The event rows' labels in Spanish, longer than the English: each keeps its whole
 // text on its row ("Cambio de equipamiento" once wrapped and lost its second line).
-class SpanishTimeline : public TimelineView {
+// The time line made in the language the fixture names.
+class TimelineInLanguage : public TimelineView {
 protected:
+    virtual const char* Language() const = 0;
     void SetUp() override {
         prompts = &cdz::test::ScriptedPrompts::Install();
-        language = std::make_unique<cdz::test::ChosenLanguage>(*prompts, "Spanish");
+        language = std::make_unique<cdz::test::ChosenLanguage>(*prompts, Language());
         TimelineView::SetUp();
     }
     void TearDown() override {
@@ -773,6 +775,11 @@ protected:
 
     cdz::test::ScriptedPrompts* prompts = nullptr;
     std::unique_ptr<cdz::test::ChosenLanguage> language;
+};
+
+class SpanishTimeline : public TimelineInLanguage {
+protected:
+    const char* Language() const override { return "Spanish"; }
 };
 
 // A focus cell of a short subset shows its whole word in every language: in the
@@ -783,21 +790,9 @@ struct FocusCellCase {
     const char* none;
 };
 
-class NarrowFocusCells : public TimelineView, public ::testing::WithParamInterface<FocusCellCase> {
+class NarrowFocusCells : public TimelineInLanguage, public ::testing::WithParamInterface<FocusCellCase> {
 protected:
-    void SetUp() override {
-        prompts = &cdz::test::ScriptedPrompts::Install();
-        language = std::make_unique<cdz::test::ChosenLanguage>(*prompts, GetParam().language);
-        TimelineView::SetUp();
-    }
-    void TearDown() override {
-        TimelineView::TearDown();
-        language.reset();
-        cdz::test::ScriptedPrompts::Uninstall();
-    }
-
-    cdz::test::ScriptedPrompts* prompts = nullptr;
-    std::unique_ptr<cdz::test::ChosenLanguage> language;
+    const char* Language() const override { return GetParam().language; }
 };
 
 TEST_P(NarrowFocusCells, ShowTheirWholeWord) {
